@@ -1,0 +1,148 @@
+#include "solver/ford_fulkerson.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/unit/case_name.h"
+#include "tests/unit/console_capture.h"
+
+namespace {
+
+struct Arc {
+    int tail, head, capacity;
+};
+
+// A network built quietly, then solved while the narration is captured.
+struct SolvedNetwork {
+    SolvedNetwork(int vertexCount, const std::vector<Arc>& arcs, int s, int t)
+        : graph(vertexCount, false) {
+        ConsoleCapture console;
+        for (const Arc& arc : arcs) {
+            edges.emplace_back(arc.tail, arc.head, arc.capacity);
+            graph.addEdge(&edges.back());
+        }
+        console.clearOutput();
+        solver = std::make_unique<FordFulkerson>(&graph, s, t);
+        narration = console.output();
+    }
+
+    // The vertex part of every "Considering new agumented path" line.
+    std::vector<std::string> paths() const {
+        std::vector<std::string> found;
+        std::istringstream lines(narration);
+        const std::string marker = "Considering new agumented path from source s = ";
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(marker, 0) == 0) {
+                found.push_back(line.substr(line.find(": ") + 2));
+            }
+        }
+        return found;
+    }
+
+    std::vector<int> sourceSide() const {
+        std::vector<int> side;
+        for (int v = 0; v < graph.vertexCount(); ++v) {
+            if (solver->isInCut(v)) {
+                side.push_back(v);
+            }
+        }
+        return side;
+    }
+
+    std::deque<FlowEdge> edges;
+    FlowGraph graph;
+    std::unique_ptr<FordFulkerson> solver;
+    std::string narration;
+};
+
+struct SolverCase {
+    const char* name;
+    int vertexCount;
+    std::vector<Arc> arcs;
+    int s, t;
+    std::vector<std::string> paths;
+    double value;
+    std::vector<int> sourceSide;
+};
+
+class KnownNetworks : public testing::TestWithParam<SolverCase> {};
+
+TEST_P(KnownNetworks, TakeTheExpectedPathsToTheExpectedCut) {
+    const SolverCase& c = GetParam();
+    const SolvedNetwork net(c.vertexCount, c.arcs, c.s, c.t);
+    EXPECT_EQ(net.paths(), c.paths);
+    EXPECT_EQ(net.solver->getValue(), c.value);
+    EXPECT_EQ(net.sourceSide(), c.sourceSide);
+    EXPECT_EQ(net.solver->getEquilibrium(), 1);
+    const std::string closing = "\nhasAugmentedPath(): no more augmented paths \n";
+    ASSERT_GE(net.narration.size(), closing.size());
+    EXPECT_EQ(net.narration.substr(net.narration.size() - closing.size()), closing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KnownNetworks,
+    testing::Values(
+        SolverCase{"ExampleA", 3, {{0, 1, 4}, {0, 2, 4}, {1, 2, 2}}, 0, 2,
+                   {"2, 0", "2, 1, 0"}, 6, {0, 1}},
+        SolverCase{"ExampleB", 4, {{0, 1, 4}, {0, 2, 8}, {2, 1, 1}, {2, 3, 3}, {1, 3, 8}}, 0, 3,
+                   {"3, 1, 0", "3, 2, 0", "3, 1, 2, 0"}, 8, {0, 2}},
+        SolverCase{"ExampleC", 5,
+                   {{0, 2, 5}, {0, 3, 3}, {2, 3, 3}, {2, 1, 3}, {2, 4, 3}, {3, 1, 5}, {1, 4, 7}},
+                   0, 4, {"4, 2, 0", "4, 1, 2, 0", "4, 1, 3, 0"}, 8, {0}},
+        SolverCase{"ExampleD", 8,
+                   {{0, 1, 10}, {1, 2, 9}, {2, 7, 10}, {0, 3, 5}, {3, 4, 8}, {4, 7, 10},
+                    {1, 3, 4}, {1, 4, 15}, {2, 4, 15}, {3, 5, 4}, {4, 6, 15}, {0, 5, 15},
+                    {5, 6, 16}, {6, 3, 6}, {6, 7, 10}},
+                   0, 7,
+                   {"7, 2, 1, 0", "7, 4, 1, 0", "7, 4, 3, 0", "7, 6, 5, 0", "7, 4, 3, 6, 5, 0"},
+                   28, {0, 3, 5, 6}},
+        // 0 -> 1 -> 2 -> 5 is found first; the second path must undo 1 -> 2:
+        // 0 -> 3 -> 2, back across 1 -> 2 to 1, then 1 -> 4 -> 5.
+        SolverCase{"BackwardArcCancelsFlow", 6,
+                   {{0, 1, 1}, {1, 2, 1}, {2, 5, 1}, {0, 3, 1}, {3, 2, 1}, {1, 4, 1}, {4, 5, 1}},
+                   0, 5, {"5, 2, 1, 0", "5, 4, 1, 2, 3, 0"}, 2, {0}},
+        SolverCase{"BottleneckCapsEachPath", 2, {{0, 1, 2 * 99999999 + 4}}, 0, 1,
+                   {"1, 0", "1, 0", "1, 0"}, 2.0 * 99999999 + 4, {0}},
+        SolverCase{"UnreachableSink", 4, {{0, 1, 3}, {2, 3, 4}, {3, 0, 5}}, 0, 3, {}, 0, {0, 1}},
+        SolverCase{"ZeroAndNegativeCapacitiesCarryNothing", 3, {{0, 1, 0}, {0, 2, -2}, {1, 2, 5}},
+                   0, 2, {}, 0, {0}},
+        SolverCase{"OutOfRangeNeighbourIsSkipped", 3, {{0, 7, 9}, {0, 1, 2}, {5, 1, 4}}, 0, 1,
+                   {"1, 0"}, 2, {0}},
+        SolverCase{"SinkBesideTheSource", 3, {{2, 1, 4}, {1, 0, 6}}, 2, 0, {"0, 1, 2"}, 4, {2}}),
+    CaseName());
+
+TEST(FordFulkerson, ListsEveryVertexOnExactlyOneSideOfTheCut) {
+    const SolvedNetwork net(4, {{0, 1, 4}, {0, 2, 4}, {1, 2, 2}}, 0, 2);
+    ConsoleCapture console;
+    net.solver->printResidualVertices();
+    net.solver->printNonResidualVertices();
+    EXPECT_EQ(console.output(),
+              "Vertices Reachable from Source that are in the residual network: 0, 1, \n"
+              "Vertices NOT Reachable from Source that are in the residual network: 2, 3, \n");
+}
+
+TEST(FordFulkerson, EquilibriumCheckNoticesABrokenFlow) {
+    SolvedNetwork net(4, {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}}, 0, 3);
+    ASSERT_TRUE(net.solver->isInEquilibrium(&net.graph, 0, 3));
+    net.edges[1].flow = 3;  // vertex 1 now keeps a unit, vertex 2 lacks one
+    EXPECT_FALSE(net.solver->isInEquilibrium(&net.graph, 0, 3));
+    net.edges[1].flow = 4;
+    net.edges[2].flow = 5;  // vertex 2 passes on more than it receives
+    EXPECT_FALSE(net.solver->isInEquilibrium(&net.graph, 0, 3));
+}
+
+TEST(FordFulkerson, RefusesASourceEqualToTheSinkOrOutsideTheGraph) {
+    for (const auto& [s, t] : {std::pair{1, 1}, std::pair{-1, 2}, std::pair{0, 3}}) {
+        const SolvedNetwork net(3, {{0, 1, 4}, {1, 2, 4}}, s, t);
+        EXPECT_EQ(net.narration, "") << s << " -> " << t;
+        EXPECT_EQ(net.solver->getValue(), 0);
+        EXPECT_FALSE(net.solver->isInCut(0));
+    }
+}
+
+}  // namespace

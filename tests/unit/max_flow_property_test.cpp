@@ -1,0 +1,116 @@
+// The solver against an independent answer: on many small random networks
+// the flow value equals the capacity of a minimum cut found by brute force
+// over every vertex set that holds the source and not the sink.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "network/flow_graph.h"
+#include "solver/ford_fulkerson.h"
+#include "tests/unit/console_capture.h"
+
+namespace {
+
+struct RandomNetwork {
+    int vertexCount = 0;
+    int s = 0, t = 0;
+    std::deque<FlowEdge> offered;
+    std::vector<const FlowEdge*> stored;  // first edge of each (tail, head) pair
+    std::unique_ptr<FlowGraph> graph;
+};
+
+void buildRandomNetwork(std::mt19937& rng, RandomNetwork& net) {
+    std::uniform_int_distribution<int> vertexCountDist(2, 6);
+    net.vertexCount = vertexCountDist(rng);
+    std::uniform_int_distribution<int> vertexDist(0, net.vertexCount - 1);
+    std::uniform_int_distribution<int> edgeCountDist(0, 12);
+    std::uniform_int_distribution<int> capacityDist(-2, 7);  // zero and negative included
+    net.s = vertexDist(rng);
+    do {
+        net.t = vertexDist(rng);
+    } while (net.t == net.s);
+    net.graph = std::make_unique<FlowGraph>(net.vertexCount, false);
+    std::set<std::pair<int, int>> seen;
+    const int edgeCount = edgeCountDist(rng);
+    for (int i = 0; i < edgeCount; ++i) {
+        const int tail = vertexDist(rng);
+        const int head = vertexDist(rng);  // self-loops and repeats included
+        net.offered.emplace_back(tail, head, capacityDist(rng));
+        net.graph->addEdge(&net.offered.back());
+        if (seen.insert({tail, head}).second) {
+            net.stored.push_back(&net.offered.back());
+        }
+    }
+}
+
+double cutCapacity(const RandomNetwork& net, unsigned sourceSide) {
+    double capacity = 0;
+    for (const FlowEdge* e : net.stored) {
+        const bool tailIn = ((sourceSide >> e->a) & 1U) != 0;
+        const bool headIn = ((sourceSide >> e->b) & 1U) != 0;
+        if (tailIn && !headIn && e->capacity > 0) {
+            capacity += e->capacity;
+        }
+    }
+    return capacity;
+}
+
+double bruteForceMinCut(const RandomNetwork& net) {
+    double best = std::numeric_limits<double>::infinity();
+    for (unsigned side = 0; side < (1U << net.vertexCount); ++side) {
+        if (((side >> net.s) & 1U) != 0 && ((side >> net.t) & 1U) == 0) {
+            best = std::min(best, cutCapacity(net, side));
+        }
+    }
+    return best;
+}
+
+TEST(MaxFlowProperty, ValueEqualsBruteForceMinimumCutAndFlowIsConserved) {
+    std::mt19937 rng(20261220);
+    for (int trial = 0; trial < 3000; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        RandomNetwork net;
+        ConsoleCapture quiet;
+        buildRandomNetwork(rng, net);
+        const FordFulkerson solver(net.graph.get(), net.s, net.t);
+
+        EXPECT_EQ(solver.getValue(), bruteForceMinCut(net));
+
+        unsigned reachable = 0;
+        for (int v = 0; v < net.vertexCount; ++v) {
+            if (solver.isInCut(v)) {
+                reachable |= 1U << v;
+            }
+        }
+        EXPECT_TRUE(solver.isInCut(net.s));
+        EXPECT_FALSE(solver.isInCut(net.t));
+        EXPECT_EQ(cutCapacity(net, reachable), solver.getValue());
+
+        std::vector<double> netInflow(static_cast<std::size_t>(net.vertexCount), 0);
+        for (const FlowEdge* e : net.stored) {
+            EXPECT_GE(e->flow, 0);
+            EXPECT_LE(e->flow, std::max(e->capacity, 0.0));
+            netInflow[static_cast<std::size_t>(e->a)] -= e->flow;
+            netInflow[static_cast<std::size_t>(e->b)] += e->flow;
+        }
+        for (int v = 0; v < net.vertexCount; ++v) {
+            const double expected = v == net.s ? -solver.getValue() : v == net.t ? solver.getValue() : 0;
+            EXPECT_EQ(netInflow[static_cast<std::size_t>(v)], expected) << "vertex " << v;
+        }
+        EXPECT_EQ(solver.getEquilibrium(), 1);
+        for (const FlowEdge& e : net.offered) {
+            if (std::find(net.stored.begin(), net.stored.end(), &e) == net.stored.end()) {
+                EXPECT_EQ(e.flow, 0) << "a refused duplicate carried flow";
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -27,22 +27,23 @@
 
 class FlowEdge {
 public:
-    int a = -1;             // tail
-    int b = -1;             // head
+    int a = -1;  // tail
+    int b = -1;  // head
     double capacity = 0;
-    double flow = 0;        // units sent from a to b
-    int id = -1;            // label for the edge text only
+    double flow = 0;  // units sent from a to b
+    int id = -1;      // label for the edge text only
 
     // Announces itself on standard output, then draws its label; an edge the
     // graph later refuses has still drawn one.
     FlowEdge(int _a, int _b, int _capacity) {
-        std::cout << "\nFlowEdge: constructor here with " << _a << ", " << _b << ", "
-                  << _capacity << std::endl;
+        std::cout << "\nFlowEdge: constructor here with " << _a << ", " << _b << ", " << _capacity
+                  << std::endl;
         a = _a;
         b = _b;
         capacity = static_cast<double>(_capacity);
         flow = 0;
-        id = std::rand() % 100;
+        // The labels are meant to repeat the C library's unseeded sequence.
+        id = std::rand() % 100;  // NOLINT(cert-msc30-c,cert-msc50-cpp,concurrency-mt-unsafe)
     }
 
     int from() const { return a; }

@@ -13,6 +13,7 @@
 #ifndef MAXFLOW_NETWORK_FLOW_GRAPH_H
 #define MAXFLOW_NETWORK_FLOW_GRAPH_H
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -44,13 +45,14 @@ public:
             return;
         }
         std::vector<FlowEdge*>& list = adj[static_cast<std::size_t>(vid)];
-        for (const FlowEdge* listed : list) {
-            if (listed->from() == e->from() && listed->to() == e->to()) {
-                std::cout << "addAdj() duplicate directed edge requested (will be ignored): "
-                          << e->getString() << std::endl;
-                ++p_duplicateAdjacencies;
-                return;
-            }
+        const bool duplicate = std::any_of(list.begin(), list.end(), [e](const FlowEdge* listed) {
+            return listed->from() == e->from() && listed->to() == e->to();
+        });
+        if (duplicate) {
+            std::cout << "addAdj() duplicate directed edge requested (will be ignored): "
+                      << e->getString() << std::endl;
+            ++p_duplicateAdjacencies;
+            return;
         }
         list.push_back(e);
     }
@@ -110,10 +112,10 @@ public:
 
 private:
     std::vector<std::vector<FlowEdge*>> adj;
-    int p_edgeCount = 0;              // offered, stored or not
+    int p_edgeCount = 0;  // offered, stored or not
     int p_vertexCount;
-    int p_zeroWeightedEdges = 0;      // offered with capacity exactly 0
-    int p_duplicateAdjacencies = 0;   // refused list insertions, not edges
+    int p_zeroWeightedEdges = 0;     // offered with capacity exactly 0
+    int p_duplicateAdjacencies = 0;  // refused list insertions, not edges
     bool isDirected;
 };
 

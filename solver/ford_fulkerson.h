@@ -103,8 +103,8 @@ public:
                 }
                 const int otherVid = e->other(frontVid);
                 if (debug) {
-                    std::cout << "hasAugmentedPath():    considering connected vertex "
-                              << otherVid << std::endl;
+                    std::cout << "hasAugmentedPath():    considering connected vertex " << otherVid
+                              << std::endl;
                 }
                 // An edge kept only at its in-range end leads nowhere.
                 if (!g->isVertex(otherVid)) {

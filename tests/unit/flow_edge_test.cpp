@@ -13,7 +13,7 @@ namespace {
 
 FlowEdge quietEdge(int a, int b, int capacity) {
     ConsoleCapture console;
-    return FlowEdge(a, b, capacity);
+    return {a, b, capacity};
 }
 
 TEST(FlowEdge, ConstructorAnnouncesItselfOnItsOwnLine) {
@@ -29,6 +29,7 @@ TEST(FlowEdge, ConstructorAnnouncesItselfOnItsOwnLine) {
 TEST(FlowEdge, UnseededLabelsFollowTheCLibrarySequence) {
     std::srand(1);  // the state of a generator that was never seeded
     std::vector<int> labels;
+    labels.reserve(8);
     for (int i = 0; i < 8; ++i) {
         labels.push_back(quietEdge(0, 1, 1).id);
     }
@@ -70,14 +71,12 @@ TEST_P(ResidualView, RoomFollowsTheFlow) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ResidualView,
     testing::Values(
-        ResidualCase{"ForwardThenCancelled", 0, 1, 4, 0, 4,
-                     {{1, 3, 3, 3, 1}, {0, 2, 1, 1, 3}}},
+        ResidualCase{"ForwardThenCancelled", 0, 1, 4, 0, 4, {{1, 3, 3, 3, 1}, {0, 2, 1, 1, 3}}},
         ResidualCase{"SaturatedForward", 5, 2, 6, 0, 6, {{2, 6, 6, 6, 0}}},
         ResidualCase{"NegativeCapacityHasNegativeForwardRoom", 0, 1, -2, 0, -2, {}},
         ResidualCase{"ZeroCapacityHasNoRoom", 3, 4, 0, 0, 0, {}},
         // For a self-loop the tail is the head: every call takes the backward arc.
-        ResidualCase{"SelfLoopAlwaysTakesTheBackwardArc", 2, 2, 5, 0, 0,
-                     {{2, 3, -3, -3, -3}}}),
+        ResidualCase{"SelfLoopAlwaysTakesTheBackwardArc", 2, 2, 5, 0, 0, {{2, 3, -3, -3, -3}}}),
     CaseName());
 
 TEST(FlowEdge, OtherAnswersTheTailForEveryVertexButTheTail) {

@@ -64,7 +64,8 @@ TEST(FlowGraph, SecondEdgeWithTheSamePairIsRefusedInBothLists) {
     ConsoleCapture console;
     net.offer(0, 1, 9, 86);
     const std::string refusal =
-        "addAdj() duplicate directed edge requested (will be ignored): (86:0,1:0.000000/9.000000)\n";
+        "addAdj() duplicate directed edge requested (will be ignored): "
+        "(86:0,1:0.000000/9.000000)\n";
     EXPECT_EQ(console.output(), refusal + refusal);
     EXPECT_EQ(net.graph.getAdjEdges(0), std::vector<FlowEdge*>{&net.edges[0]});
     EXPECT_EQ(net.graph.getAdjEdges(1), std::vector<FlowEdge*>{&net.edges[0]});
@@ -140,14 +141,14 @@ TEST_P(MaxVertex, IsTheLargestIdWithANonEmptyList) {
     EXPECT_EQ(net.graph.maxVertex(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MaxVertex,
-    testing::Values(MaxVertexCase{"NoEdges", 4, {}, 0},
-                    MaxVertexCase{"OnlySelfLoops", 4, {{0, 0}}, 0},
-                    MaxVertexCase{"FarEndOutOfBounds", 4, {{0, 4}, {0, 7}}, 0},
-                    MaxVertexCase{"SingleEdge", 5, {{0, 3}}, 3},
-                    MaxVertexCase{"HeadOnlyVertexCounts", 6, {{5, 1}, {2, 4}}, 5}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, MaxVertex,
+                         testing::Values(MaxVertexCase{"NoEdges", 4, {}, 0},
+                                         MaxVertexCase{"OnlySelfLoops", 4, {{0, 0}}, 0},
+                                         MaxVertexCase{"FarEndOutOfBounds", 4, {{0, 4}, {0, 7}}, 0},
+                                         MaxVertexCase{"SingleEdge", 5, {{0, 3}}, 3},
+                                         MaxVertexCase{
+                                             "HeadOnlyVertexCounts", 6, {{5, 1}, {2, 4}}, 5}),
+                         CaseName());
 
 TEST(FlowGraph, StatsBlockReportsTheCounters) {
     NetworkFixture net(4);

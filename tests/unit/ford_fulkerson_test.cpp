@@ -84,6 +84,8 @@ TEST_P(KnownNetworks, TakeTheExpectedPathsToTheExpectedCut) {
     EXPECT_EQ(net.narration.substr(net.narration.size() - closing.size()), closing);
 }
 
+// One row per network reads better than the formatter's layout.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, KnownNetworks,
     testing::Values(
@@ -115,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"1, 0"}, 2, {0}},
         SolverCase{"SinkBesideTheSource", 3, {{2, 1, 4}, {1, 0, 6}}, 2, 0, {"0, 1, 2"}, 4, {2}}),
     CaseName());
+// clang-format on
 
 TEST(FordFulkerson, ListsEveryVertexOnExactlyOneSideOfTheCut) {
     const SolvedNetwork net(4, {{0, 1, 4}, {0, 2, 4}, {1, 2, 2}}, 0, 2);

@@ -31,13 +31,15 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 const std::string kRetry = "That's not an integer - please try again: ";
 
 TEST(HostileInput, ArbitraryAndNulBytesAreRefusedLineByLine) {
-    const DialogueRun run = runWith(std::string("\0\x7f\xfe\n3\n0 1 \x01\x02 9\n4\n\xff\0\n1 2 4\n-1 -1 -1 0 2\n", 39));
+    const DialogueRun run =
+        runWith(std::string("\0\x7f\xfe\n3\n0 1 \x01\x02 9\n4\n\xff\0\n1 2 4\n-1 -1 -1 0 2\n", 39));
     EXPECT_EQ(run.status, kCompletedStatus);
     EXPECT_EQ(occurrences(run.transcript, kRetry), 3U);
     EXPECT_NE(run.transcript.find("is 4 gallons per second \n"), std::string::npos);
@@ -77,9 +79,11 @@ TEST(HostileInput, ThirtyTwoBitLimitsAreHandledWhereverTheyAppear) {
 }
 
 TEST(HostileInput, MillionVerticesWithAFewEdges) {
-    const DialogueRun run = runWith("1000000\n0 999999 5\n0 1 2\n1 999999 1\n-1 -1 -1\n0\n999999\n");
+    const DialogueRun run =
+        runWith("1000000\n0 999999 5\n0 1 2\n1 999999 1\n-1 -1 -1\n0\n999999\n");
     EXPECT_EQ(run.status, kCompletedStatus);
-    EXPECT_NE(run.transcript.find("\n999999->(83:0,999999:0.000000/5.000000)\n"), std::string::npos);
+    EXPECT_NE(run.transcript.find("\n999999->(83:0,999999:0.000000/5.000000)\n"),
+              std::string::npos);
     EXPECT_NE(run.transcript.find("to target vertex #999999 is 6 gallons per second \n"),
               std::string::npos);
     EXPECT_NE(run.transcript.find(" largest vertex ID = 999999\n"), std::string::npos);
@@ -96,8 +100,9 @@ TEST(HostileInput, ThousandsOfDuplicateEdgesAreAllRefused) {
     const DialogueRun run = runWith(input);
     EXPECT_EQ(run.status, kCompletedStatus);
     EXPECT_EQ(occurrences(run.transcript, "addAdj() duplicate directed edge requested"), 9998U);
-    EXPECT_NE(run.transcript.find(" #edges = 5000\n #zero edges = 0\n #duplicate adjacenicies = 9998\n"),
-              std::string::npos);
+    EXPECT_NE(
+        run.transcript.find(" #edges = 5000\n #zero edges = 0\n #duplicate adjacenicies = 9998\n"),
+        std::string::npos);
     EXPECT_NE(run.transcript.find("is 5 gallons per second \n"), std::string::npos);
 }
 

@@ -48,16 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"DigitsThenLettersYieldTheDigitsFirst", "12abc 9\n5", {12, 5}, kRetry},
         ReaderCase{"FractionYieldsItsWholePart", "2.5\n3", {2, 3}, kRetry},
         ReaderCase{"TenDigitNumberIsRefused", "9999999999 4\n6", {6}, kRetry},
-        ReaderCase{"ThirtyTwoBitLimitsAreAccepted", "2147483647 -2147483648",
-                   {INT_MAX, INT_MIN}, ""},
-        ReaderCase{"JustPastTheLimitsIsRefused", "2147483648\n-2147483649\n0", {0},
-                   kRetry + kRetry},
+        ReaderCase{
+            "ThirtyTwoBitLimitsAreAccepted", "2147483647 -2147483648", {INT_MAX, INT_MIN}, ""},
+        ReaderCase{
+            "JustPastTheLimitsIsRefused", "2147483648\n-2147483649\n0", {0}, kRetry + kRetry},
         ReaderCase{"WordThenEndGetsOneRetryThenTheEnd", "word", {nullopt}, kRetry + kEnded},
         ReaderCase{"EmptyInputEndsAtOnce", "", {nullopt}, kEnded},
-        ReaderCase{"NulAndControlBytesAreNotIntegers", std::string("\0\x01\xff 3\n4", 8), {4},
-                   kRetry},
-        ReaderCase{"MillionDigitsAreOneRefusedNumber", std::string(1000000, '7') + " 1\n2", {2},
-                   kRetry}),
+        ReaderCase{
+            "NulAndControlBytesAreNotIntegers", std::string("\0\x01\xff 3\n4", 7), {4}, kRetry},
+        ReaderCase{
+            "MillionDigitsAreOneRefusedNumber", std::string(1000000, '7') + " 1\n2", {2}, kRetry}),
     CaseName());
 
 }  // namespace

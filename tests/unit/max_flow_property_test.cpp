@@ -101,7 +101,9 @@ TEST(MaxFlowProperty, ValueEqualsBruteForceMinimumCutAndFlowIsConserved) {
             netInflow[static_cast<std::size_t>(e->b)] += e->flow;
         }
         for (int v = 0; v < net.vertexCount; ++v) {
-            const double expected = v == net.s ? -solver.getValue() : v == net.t ? solver.getValue() : 0;
+            const double expected = v == net.s   ? -solver.getValue()
+                                    : v == net.t ? solver.getValue()
+                                                 : 0;
             EXPECT_EQ(netInflow[static_cast<std::size_t>(v)], expected) << "vertex " << v;
         }
         EXPECT_EQ(solver.getEquilibrium(), 1);

@@ -14,6 +14,8 @@
 #define MAXFLOW_NETWORK_FLOW_GRAPH_H
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -55,6 +57,7 @@ public:
             return;
         }
         list.push_back(e);
+        noteStored(static_cast<std::size_t>(vid), e);
     }
 
     // The list of `vid`; an empty list for an id outside [0, N).
@@ -78,22 +81,19 @@ public:
         return maxId;
     }
 
-    // Each vertex line is assembled whole and written with a single flush.
+    // Each vertex line is written whole, with a single flush.
     void printAdj() const {
         std::cout << "\nAdjacencies: All Vertices and their respective adj lists:" << std::endl;
         std::cout << " (EdgeId:fromVid,toVid=flow/capacity)"
                   << "------------------------------------------------------------------------"
                   << std::endl;
-        std::string line;
-        for (int vid = 0; vid < p_vertexCount; ++vid) {
-            line.assign(std::to_string(vid));
-            line += "->";
-            for (const FlowEdge* e : adj[static_cast<std::size_t>(vid)]) {
-                e->appendString(line);
-            }
-            line += '\n';
-            std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
-            std::cout.flush();
+        markChangedLines();
+        // Straight to the stream's buffer: the lines need none of the stream's formatting.
+        std::streambuf& out = *std::cout.rdbuf();
+        for (std::size_t vid = 0; vid < adj.size(); ++vid) {
+            const std::string& line = listingLine(vid);
+            out.sputn(line.data(), static_cast<std::streamsize>(line.size()));
+            out.pubsync();
         }
     }
 
@@ -111,12 +111,78 @@ public:
     int duplicateAdjacencies() const { return p_duplicateAdjacencies; }
 
 private:
+    // The listing is printed after every entered edge and every augmentation,
+    // and mostly repeats itself, so each vertex line is kept and rebuilt only
+    // when an edge joined its list or an edge on it printed differently.
+
+    void noteStored(std::size_t vid, FlowEdge* e) {
+        if (vid < listing.size()) {
+            listing[vid].stale = true;
+        }
+        // addEdge stores an edge in its two lists one right after the other.
+        if (!storedEdges.empty() && storedEdges.back().edge == e &&
+            storedEdges.back().secondList == kNoList) {
+            storedEdges.back().secondList = vid;
+        } else {
+            storedEdges.push_back({e, 0, vid, kNoList});
+        }
+    }
+
+    // Walks the stored edges once, in the order they were stored, and marks
+    // the lines holding each edge whose text has changed.
+    void markChangedLines() const {
+        listing.resize(adj.size());
+        for (StoredEdge& stored : storedEdges) {
+            const std::uint64_t revision = stored.edge->textRevision();
+            if (revision != stored.printedRevision) {
+                stored.printedRevision = revision;
+                listing[stored.firstList].stale = true;
+                if (stored.secondList != kNoList) {
+                    listing[stored.secondList].stale = true;
+                }
+            }
+        }
+    }
+
+    const std::string& listingLine(std::size_t vid) const {
+        ListingLine& line = listing[vid];
+        if (line.stale) {
+            line.text = std::to_string(vid);
+            line.text += "->";
+            for (const FlowEdge* e : adj[vid]) {
+                line.text += e->getText();
+            }
+            line.text += '\n';
+            line.stale = false;
+        }
+        return line.text;
+    }
+
+    struct ListingLine {
+        std::string text;
+        bool stale = true;
+    };
+
+    static constexpr std::size_t kNoList = static_cast<std::size_t>(-1);
+
+    // An edge and the lists it was stored in; the lists, not its current
+    // endpoints, since fields of an edge can change after it is stored.
+    struct StoredEdge {
+        FlowEdge* edge;
+        std::uint64_t printedRevision;  // text revision the listing last showed
+        std::size_t firstList;
+        std::size_t secondList;  // kNoList when stored in one list only
+    };
+
     std::vector<std::vector<FlowEdge*>> adj;
     int p_edgeCount = 0;  // offered, stored or not
     int p_vertexCount;
     int p_zeroWeightedEdges = 0;     // offered with capacity exactly 0
     int p_duplicateAdjacencies = 0;  // refused list insertions, not edges
     bool isDirected;
+    // Listing state, kept between listings; it changes nothing that is printed.
+    mutable std::vector<ListingLine> listing;     // one line per vertex
+    mutable std::vector<StoredEdge> storedEdges;  // each stored edge once, in storing order
 };
 
 #endif

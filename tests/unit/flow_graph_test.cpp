@@ -58,6 +58,32 @@ TEST(FlowGraph, EdgeIsListedUnderBothEndpointsInInsertionOrder) {
                                  "2->(5:2,0:0.000000/1.000000)\n");
 }
 
+// Listings keep lines between calls; every printed field must still show
+// its current value, whoever changed it.
+TEST(FlowGraph, ListingFollowsEveryChangeToAnEdge) {
+    NetworkFixture net(3);
+    FlowEdge* first = net.offer(0, 1, 4, 83);
+    net.listing();
+    first->addResidualFlow(1, 3);
+    EXPECT_EQ(net.listing(), kListingHeader +
+                                 "0->(83:0,1:3.000000/4.000000)\n"
+                                 "1->(83:0,1:3.000000/4.000000)\n"
+                                 "2->\n");
+    first->flow = 2.5;
+    first->capacity = -1;
+    first->id = 7;
+    FlowEdge* second = net.offer(2, 1, 6, 9);
+    EXPECT_EQ(net.listing(), kListingHeader +
+                                 "0->(7:0,1:2.500000/-1.000000)\n"
+                                 "1->(7:0,1:2.500000/-1.000000)(9:2,1:0.000000/6.000000)\n"
+                                 "2->(9:2,1:0.000000/6.000000)\n");
+    second->b = 0;  // an endpoint changed behind the graph's back still prints as it is
+    EXPECT_EQ(net.listing(), kListingHeader +
+                                 "0->(7:0,1:2.500000/-1.000000)\n"
+                                 "1->(7:0,1:2.500000/-1.000000)(9:2,0:0.000000/6.000000)\n"
+                                 "2->(9:2,0:0.000000/6.000000)\n");
+}
+
 TEST(FlowGraph, SecondEdgeWithTheSamePairIsRefusedInBothLists) {
     NetworkFixture net(3);
     net.offer(0, 1, 4, 83);

@@ -12,7 +12,7 @@ cd "$root"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target dialogue_fuzzer >/dev/null
 mkdir -p fuzz/corpus fuzz/artifacts
-cp examples/*.txt tests/golden/*.in tests/regressions/* fuzz/corpus/ 2>/dev/null || true
+cp examples/*.txt tests/golden/*.in tests/regressions/*.in fuzz/corpus/ 2>/dev/null || true
 # Large vertex counts only make the transcript long (they are tested on their
 # own), so inputs are kept short enough that each run ends in well under a second.
 parallel=()

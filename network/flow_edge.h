@@ -87,7 +87,7 @@ public:
 
 private:
     // The printed fields compare by their bits, which is exact for the text:
-    // bit-equal doubles print alike.
+    // bit-equal doubles print alike, while 0 and -0, equal as numbers, do not.
     struct PrintedFields {
         int id, a, b;
         double flow, capacity;
@@ -136,8 +136,7 @@ private:
     }
 
     // How many times the text has been built (0: not yet), the fields it was
-    // built from, and the text. The first two sit next to the public fields,
-    // so the check made for every edge of every listing reads one cache line.
+    // built from, and the text.
     mutable std::uint64_t revision = 0;
     mutable PrintedFields textFields{};
     mutable std::string text;

@@ -25,7 +25,10 @@
 class FlowGraph {
 public:
     FlowGraph(int N, bool _isDirected)
-        : adj(static_cast<std::size_t>(N > 0 ? N : 0)), p_vertexCount(N), isDirected(_isDirected) {}
+        : adj(static_cast<std::size_t>(N > 0 ? N : 0)),
+          p_vertexCount(N),
+          isDirected(_isDirected),
+          listing(adj.size()) {}
 
     void addEdge(FlowEdge* e) {
         const int va = e->from();
@@ -116,9 +119,7 @@ private:
     // when an edge joined its list or an edge on it printed differently.
 
     void noteStored(std::size_t vid, FlowEdge* e) {
-        if (vid < listing.size()) {
-            listing[vid].stale = true;
-        }
+        listing[vid].stale = true;
         // addEdge stores an edge in its two lists one right after the other.
         if (!storedEdges.empty() && storedEdges.back().edge == e &&
             storedEdges.back().secondList == kNoList) {
@@ -131,7 +132,6 @@ private:
     // Walks the stored edges once, in the order they were stored, and marks
     // the lines holding each edge whose text has changed.
     void markChangedLines() const {
-        listing.resize(adj.size());
         for (StoredEdge& stored : storedEdges) {
             const std::uint64_t revision = stored.edge->textRevision();
             if (revision != stored.printedRevision) {

@@ -1,0 +1,1 @@
+# DOT and HTML writers

@@ -1,0 +1,60 @@
+// DrawnRun: a finished max-flow run as the pictures show it, in plain numbers,
+// so the DOT writer and the HTML page need neither the network's classes nor
+// the solver's.
+//
+// Vertices are 0..vertexCount-1 inside the record; every label and every id a
+// writer shows is vertex + firstId (0 for a typed network, 1 for a DIMACS
+// file, whose ids start at 1).
+//
+// Invariants: `edges` are the drawn edges (stored edges whose two endpoints
+// are vertices, self-loops included) in entry order, with their final flows;
+// each path's `arcs[i]` joins `vertices[i]` and `vertices[i + 1]`, so both run
+// from the sink back to the source, as the transcript prints a path; an arc
+// is `forward` when the path crosses its edge from tail to head, and then
+// adds the bottleneck to that edge's flow, otherwise it takes it away;
+// `sourceSide` is in increasing order.
+#ifndef MAXFLOW_FORMATS_DRAWN_RUN_H
+#define MAXFLOW_FORMATS_DRAWN_RUN_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct DrawnEdge {
+    int tail;
+    int head;
+    std::int64_t capacity;
+    std::int64_t flow;  // after the last path
+};
+
+struct DrawnArc {
+    std::size_t edge;  // index into DrawnRun::edges
+    bool forward;      // crossed from tail to head
+};
+
+struct DrawnPath {
+    std::vector<int> vertices;  // sink first, source last
+    std::vector<DrawnArc> arcs;
+    std::int64_t bottleneck;
+};
+
+struct DrawnRun {
+    int vertexCount = 0;
+    int source = 0;
+    int sink = 0;
+    int firstId = 0;
+    std::int64_t value = 0;
+    std::vector<DrawnEdge> edges;
+    std::vector<DrawnPath> paths;
+    std::vector<int> sourceSide;
+};
+
+// The largest network that is drawn; a larger one gets no picture at all.
+constexpr int kMaxDrawnVertices = 2000;
+constexpr std::size_t kMaxDrawnEdges = 10000;
+
+inline bool fitsDrawing(const DrawnRun& run) {
+    return run.vertexCount <= kMaxDrawnVertices && run.edges.size() <= kMaxDrawnEdges;
+}
+
+#endif

@@ -1,13 +1,12 @@
 #include "app/dialogue.h"
 
-#include <deque>
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <ostream>
 #include <string>
 
-#include "network/flow_edge.h"
-#include "network/flow_graph.h"
+#include "network/flow_network.h"
 #include "solver/ford_fulkerson.h"
 
 namespace {
@@ -55,7 +54,10 @@ std::optional<int> getIntegerInput() {
     int num = 0;
     std::cin >> num;
     while (std::cin.fail()) {
-        if (std::cin.eof()) {
+        // A stream that cannot be read at all (a directory, a closed
+        // descriptor) fails without reaching its end; it will never give a
+        // number, so it ends the dialogue just as the end of input does.
+        if (std::cin.eof() || std::cin.bad()) {
             std::cout << "\nInput ended before the dialogue was complete." << std::endl;
             return std::nullopt;
         }
@@ -67,10 +69,10 @@ std::optional<int> getIntegerInput() {
     return num;
 }
 
-int runDialogue() {
+int runDialogue(const DialogueOptions& options) {
     int N = 5;
     const int graphNumber = 1;
-    const bool isDirected = false;
+    std::ostream* const narration = options.quiet ? nullptr : &std::cout;
 
     printBanner();
     std::cout << "Graph #" << graphNumber << std::endl;
@@ -88,10 +90,8 @@ int runDialogue() {
     std::cout << "NOTE: All vertex IDs must be from zero to " << N - 1 << " (inclusive)"
               << std::endl;
 
-    FlowGraph g(N, isDirected);
-    // The graph and, later, the solver hold pointers into this container,
-    // which never moves an element once it is placed.
-    std::deque<FlowEdge> edges;
+    FlowNetwork network(N, narration, &std::cout);
+    FlowGraph& g = network.getGraph();
 
     std::cout << "Enter pairs of ids WITH AN INTEGER WEIGHT, or any negative pair of values "
                  "when done entering pairs"
@@ -114,10 +114,11 @@ int runDialogue() {
         if (*x < 0 || *y < 0) {
             break;
         }
-        edges.emplace_back(*x, *y, *w);
-        g.addEdge(&edges.back());
-        g.printAdj();
-        std::cout << std::endl;
+        network.addEdge(*x, *y, *w);
+        if (narration != nullptr) {
+            g.printAdj(*narration);
+            *narration << std::endl;
+        }
     }
 
     std::cout << "\n\n***********************" << std::endl;
@@ -139,7 +140,11 @@ int runDialogue() {
         return kInputEndedStatus;
     }
 
-    FordFulkerson ff(&g, *sourceVid, *sinkVid);
+    if (options.afterSinkRead) {
+        options.afterSinkRead(network, *sourceVid, *sinkVid);
+    }
+
+    const FordFulkerson ff(&g, *sourceVid, *sinkVid, narration, options.keepRecord);
     std::cout << "The max flow in the network from source vertex #" << *sourceVid
               << " to target vertex #" << *sinkVid << " is " << ff.getValue()
               << " gallons per second " << std::endl;
@@ -148,5 +153,8 @@ int runDialogue() {
     g.printStats();
     ff.printResidualVertices();
     ff.printNonResidualVertices();
+    if (options.afterReport) {
+        options.afterReport(network, ff, *sourceVid, *sinkVid);
+    }
     return kCompletedStatus;
 }

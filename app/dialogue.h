@@ -8,7 +8,11 @@
 #ifndef MAXFLOW_APP_DIALOGUE_H
 #define MAXFLOW_APP_DIALOGUE_H
 
+#include <functional>
 #include <optional>
+
+#include "network/flow_network.h"
+#include "solver/ford_fulkerson.h"
 
 constexpr int kCompletedStatus = 0;
 constexpr int kInputEndedStatus = 1;
@@ -22,7 +26,23 @@ constexpr int kMaxVertexCount = 1000000;  // keeps the per-vertex tables in memo
 // then already written.
 std::optional<int> getIntegerInput();
 
+// What a run does beyond the plain dialogue. Nothing here changes what the
+// dialogue reads; only `quiet` changes what it prints.
+struct DialogueOptions {
+    // Leave out the narration: edge construction lines, adjacency listings
+    // and the empty line after each, path lines and the closing search line.
+    bool quiet = false;
+    // Keep the solver's record of each augmentation for afterReport.
+    bool keepRecord = false;
+    // Called once the sink is read, before the solver runs, with the network
+    // as entered (all flows 0).
+    std::function<void(const FlowNetwork&, int source, int sink)> afterSinkRead;
+    // Called after the last line of the report.
+    std::function<void(const FlowNetwork&, const FordFulkerson&, int source, int sink)>
+        afterReport;
+};
+
 // Runs the whole dialogue once and returns the program's exit status.
-int runDialogue();
+int runDialogue(const DialogueOptions& options = DialogueOptions{});
 
 #endif

@@ -6,6 +6,11 @@
 //
 // It does what the library's file buffer would, minus the character
 // conversion layers, which matter when listings of many megabytes are piped.
+//
+// Output that cannot be written (a full disk, a closed descriptor) is never
+// passed over: the program stops at once with "maxflow: write error: REASON"
+// on standard error and status 2. A pipe whose reader has gone raises
+// SIGPIPE first, which ends the program as it ends any filter.
 #ifndef MAXFLOW_APP_STDOUT_BUFFER_H
 #define MAXFLOW_APP_STDOUT_BUFFER_H
 
@@ -13,21 +18,26 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <streambuf>
+#include <string>
 #include <vector>
+
+constexpr int kOutputFailedStatus = 2;
 
 class StdoutBuffer : public std::streambuf {
 public:
-    StdoutBuffer() : pending(1 << 16) { resetPut(); }
+    explicit StdoutBuffer(int descriptor = STDOUT_FILENO) : fd(descriptor), pending(1 << 16) {
+        resetPut();
+    }
     StdoutBuffer(const StdoutBuffer&) = delete;
     StdoutBuffer& operator=(const StdoutBuffer&) = delete;
     ~StdoutBuffer() override { writePending(); }
 
 protected:
     int_type overflow(int_type c) override {
-        if (writePending() != 0) {
-            return traits_type::eof();
-        }
+        writePending();
         if (!traits_type::eq_int_type(c, traits_type::eof())) {
             *pptr() = traits_type::to_char_type(c);
             pbump(1);
@@ -38,8 +48,8 @@ protected:
     std::streamsize xsputn(const char* text, std::streamsize count) override {
         std::streamsize done = 0;
         while (done < count) {
-            if (pptr() == epptr() && writePending() != 0) {
-                return done;
+            if (pptr() == epptr()) {
+                writePending();
             }
             const std::streamsize room = epptr() - pptr();
             const std::streamsize part = count - done < room ? count - done : room;
@@ -50,31 +60,41 @@ protected:
         return done;
     }
 
-    int sync() override { return writePending(); }
+    int sync() override {
+        writePending();
+        return 0;
+    }
 
 private:
-    // Writes everything collected; 0 on success, -1 when output failed (the
-    // unwritten rest is dropped, so a closed output never stalls the program).
-    int writePending() {
+    // Writes everything collected, or ends the program when it cannot.
+    void writePending() {
         const char* at = pbase();
         const char* const end = pptr();
         while (at < end) {
-            const ssize_t written = ::write(STDOUT_FILENO, at, static_cast<std::size_t>(end - at));
+            const ssize_t written = ::write(fd, at, static_cast<std::size_t>(end - at));
             if (written < 0 && errno == EINTR) {
                 continue;
             }
             if (written <= 0) {
-                resetPut();
-                return -1;
+                stopOnWriteError(written < 0 ? errno : EIO);
             }
             at += written;
         }
         resetPut();
-        return 0;
+    }
+
+    // Nothing useful can follow lost output, and unwinding would only try to
+    // write more, so the program ends here.
+    [[noreturn]] static void stopOnWriteError(int error) {
+        const std::string message = std::string("maxflow: write error: ") + std::strerror(error) + "\n";
+        const ssize_t ignored = ::write(STDERR_FILENO, message.data(), message.size());
+        static_cast<void>(ignored);
+        std::_Exit(kOutputFailedStatus);
     }
 
     void resetPut() { setp(pending.data(), pending.data() + pending.size()); }
 
+    int fd;
     std::vector<char> pending;
 };
 

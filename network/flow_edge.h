@@ -20,11 +20,10 @@
 #ifndef MAXFLOW_NETWORK_FLOW_EDGE_H
 #define MAXFLOW_NETWORK_FLOW_EDGE_H
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <ostream>
 #include <string>
 
 class FlowEdge {
@@ -35,11 +34,14 @@ public:
     double flow = 0;  // units sent from a to b
     int id = -1;      // label for the edge text only
 
-    // Announces itself on standard output, then draws its label; an edge the
-    // graph later refuses has still drawn one.
-    FlowEdge(int _a, int _b, int _capacity) {
-        std::cout << "\nFlowEdge: constructor here with " << _a << ", " << _b << ", " << _capacity
-                  << std::endl;
+    // Announces itself on `narration` (standard output unless told
+    // otherwise, nowhere when null), then draws its label; an edge the graph
+    // later refuses has still drawn one.
+    FlowEdge(int _a, int _b, int _capacity, std::ostream* narration = &std::cout) {
+        if (narration != nullptr) {
+            *narration << "\nFlowEdge: constructor here with " << _a << ", " << _b << ", "
+                       << _capacity << std::endl;
+        }
         a = _a;
         b = _b;
         capacity = static_cast<double>(_capacity);
@@ -67,79 +69,36 @@ public:
         }
     }
 
-    std::string getString() const { return getText(); }
-
-    // The edge text. Listings print every edge again after every change
-    // anywhere in the network, so the text is kept and rebuilt only when a
-    // printed field has changed since it was built. textRevision() counts the
-    // rebuilds: a caller keeping text made from this one rebuilds its own
-    // when the revision moves.
-    const std::string& getText() const {
-        refreshText();
+    std::string getString() const {
+        std::string text;
+        appendText(text);
         return text;
     }
-    std::uint64_t textRevision() const {
-        refreshText();
-        return revision;
+
+    // Appends the edge text to `out`, for callers that assemble a longer line.
+    void appendText(std::string& out) const {
+        out += '(';
+        out += std::to_string(id);
+        out += ':';
+        out += std::to_string(a);
+        out += ',';
+        out += std::to_string(b);
+        out += ':';
+        appendFixed(out, flow);
+        out += '/';
+        appendFixed(out, capacity);
+        out += ')';
     }
 
-    void printMe() const { std::cout << getText(); }
+    void printMe() const { std::cout << getString(); }
 
 private:
-    // The printed fields compare by their bits, which is exact for the text:
-    // bit-equal doubles print alike, while 0 and -0, equal as numbers, do not.
-    struct PrintedFields {
-        int id, a, b;
-        double flow, capacity;
-        bool operator==(const PrintedFields& other) const {
-            return ((id ^ other.id) | (a ^ other.a) | (b ^ other.b)) == 0 &&
-                   ((bitsOf(flow) ^ bitsOf(other.flow)) |
-                    (bitsOf(capacity) ^ bitsOf(other.capacity))) == 0;
-        }
-    };
-
-    static std::uint64_t bitsOf(double value) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        return bits;
-    }
-
-    void refreshText() const {
-        const PrintedFields current{id, a, b, flow, capacity};
-        if (revision == 0 || !(textFields == current)) {
-            rebuildText(current);
-        }
-    }
-
-    // Kept apart from the check above, which runs for every edge of every listing.
-    void rebuildText(const PrintedFields& current) const {
-        text.assign(1, '(');
-        text += std::to_string(current.id);
-        text += ':';
-        text += std::to_string(current.a);
-        text += ',';
-        text += std::to_string(current.b);
-        text += ':';
-        appendFixed(text, current.flow);
-        text += '/';
-        appendFixed(text, current.capacity);
-        text += ')';
-        textFields = current;
-        ++revision;
-    }
-
     // printf "%f" of `value`; the largest double needs 309 digits before the point.
     static void appendFixed(std::string& out, double value) {
         char digits[400];
         const int length = std::snprintf(digits, sizeof digits, "%f", value);
         out.append(digits, static_cast<std::string::size_type>(length));
     }
-
-    // How many times the text has been built (0: not yet), the fields it was
-    // built from, and the text.
-    mutable std::uint64_t revision = 0;
-    mutable PrintedFields textFields{};
-    mutable std::string text;
 };
 
 #endif

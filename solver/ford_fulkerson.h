@@ -1,16 +1,25 @@
 // FordFulkerson: a maximum flow from a source s to a sink t of a FlowGraph,
 // by augmenting paths found breadth-first in the residual network, so every
-// path used is a shortest one in edges (Edmonds-Karp). Cost: O(V + E) per
-// search, O(V E) augmentations.
+// path used is a shortest one in edges (Edmonds-Karp).
 //
-// The whole computation runs in the constructor, which narrates it on
-// standard output: for each augmenting path the path line (sink back to
-// source) and the adjacency listing after the augmentation, then one closing
-// line when no path is left. The flows are written into the graph's edges.
+// Cost: O(V + E) per search. Shortest augmenting paths alone bound the number
+// of augmentations by O(V E), but a path never carries more than 99999999
+// (the bottleneck starts there), so a larger flow takes at least
+// value / 99999999 augmentations as well: the count grows with the value too.
+//
+// The whole computation runs in the constructor, which narrates it on the
+// narration stream (standard output unless told otherwise, nowhere when
+// null): for each augmenting path the path line (sink back to source) and the
+// adjacency listing after the augmentation, then one closing line when no
+// path is left. The flows are written into the graph's edges, and each
+// augmentation is recorded for whoever draws or saves the run afterwards.
 //
 // Ties: neighbours are taken in list order, which is the order the edges were
-// entered, so among several shortest paths that order decides. A bottleneck
-// starts at 99999999, so one path never carries more than that.
+// entered, so among several shortest paths that order decides. A search that
+// marks t stops there: the tree already holds t's path, which is the one a
+// search run to the end would give, since later marks never change earlier
+// ones. The last, failing search never marks t and so marks everything
+// reachable.
 //
 // Afterwards the marks of the last, failed search are the source side of a
 // minimum cut: isInCut(v) is true exactly for the vertices still reachable
@@ -23,17 +32,35 @@
 
 #include <cstddef>
 #include <iostream>
-#include <queue>
+#include <ostream>
 #include <vector>
 
 #include "network/flow_edge.h"
 #include "network/flow_graph.h"
 
+// One edge of an augmenting path and the way the path crossed it: forward
+// (tail to head, adding flow) or backward (head to tail, cancelling flow).
+struct PathArc {
+    FlowEdge* edge;
+    bool forward;
+};
+
+// One augmentation: the path's vertices from the sink back to the source, as
+// the path line prints them, the arcs between them in the same order
+// (arcs[i] joins vertices[i] and vertices[i + 1]), and the amount sent.
+struct Augmentation {
+    std::vector<int> vertices;
+    std::vector<PathArc> arcs;
+    double bottleneck;
+};
+
 class FordFulkerson {
 public:
     // s and t must be distinct vertices of g; otherwise nothing is computed
-    // and the value stays 0.
-    FordFulkerson(FlowGraph* g, int s, int t) : graph(g) {
+    // and the value stays 0. Without `keepRecord` no augmentation is recorded.
+    FordFulkerson(FlowGraph* g, int s, int t, std::ostream* narration = &std::cout,
+                  bool keepRecord = true)
+        : narrationStream(narration), graph(g) {
         debug = false;
         equilibrium = false;
         const int N = g->vertexCount();
@@ -45,32 +72,10 @@ public:
             return;
         }
         while (hasAugmentedPath(g, s, t)) {
-            std::cout << std::endl;
-            std::cout << "Considering new agumented path from source s = " << s
-                      << " to target t = " << t << ": ";
-            double bottle = 99999999;
-            for (int v = t; v != s; v = edgeTo[index(v)]->other(v)) {
-                std::cout << v << ", ";
-                const double residual = edgeTo[index(v)]->getResidualCapacityTo(v);
-                if (residual < bottle) {
-                    bottle = residual;
-                }
-                if (debug) {
-                    std::cout << " next edgeTo[v]->other(v) = " << edgeTo[index(v)]->other(v)
-                              << std::endl;
-                }
+            augment(s, t, keepRecord);
+            if (narrationStream != nullptr) {
+                g->printAdj(*narrationStream);
             }
-            std::cout << s << std::endl;
-            for (int v = t; v != s; v = edgeTo[index(v)]->other(v)) {
-                edgeTo[index(v)]->addResidualFlow(v, bottle);
-            }
-            value += bottle;
-            if (debug) {
-                std::cout << "\nFF constructor:   added " << bottle
-                          << " to max flow for current augmented path " << std::endl;
-                std::cout << "\nFF constructor: done with an augmented path..." << std::endl;
-            }
-            g->printAdj();
         }
         equilibrium = isInEquilibrium(g, s, t);
     }
@@ -82,29 +87,33 @@ public:
         }
     }
 
-    // One breadth-first search of the residual network from s. It runs until
-    // the queue is empty, so it marks everything reachable, not just t.
+    // One breadth-first search of the residual network from s, until t is
+    // marked or the queue is empty. It first clears the marks and tree edges
+    // of the previous search, which are exactly those of the vertices that
+    // search queued, so a short search costs little however large the graph.
     bool hasAugmentedPath(FlowGraph* g, int s, int t) {
-        std::queue<int> q;
-        q.push(s);
-        init(g->vertexCount());
+        for (const int marked : queue) {
+            wasVisited[index(marked)] = false;
+            edgeTo[index(marked)] = nullptr;
+        }
+        queue.clear();
+        queue.push_back(s);
         wasVisited[index(s)] = true;
-        while (!q.empty()) {
-            const int frontVid = q.front();
-            q.pop();
+        for (std::size_t front = 0; front < queue.size() && !wasVisited[index(t)]; ++front) {
+            const int frontVid = queue[front];
             if (debug) {
-                std::cout << "hasAugmentedPath(): popped from queue vertex " << frontVid
-                          << std::endl;
+                *narrationStream << "hasAugmentedPath(): popped from queue vertex " << frontVid
+                                 << std::endl;
             }
             for (FlowEdge* e : g->getAdjEdges(frontVid)) {
                 if (debug) {
-                    std::cout << "hasAugmentedPath(): considering edge " << e->getString()
-                              << std::endl;
+                    *narrationStream << "hasAugmentedPath(): considering edge " << e->getString()
+                                     << std::endl;
                 }
                 const int otherVid = e->other(frontVid);
                 if (debug) {
-                    std::cout << "hasAugmentedPath():    considering connected vertex " << otherVid
-                              << std::endl;
+                    *narrationStream << "hasAugmentedPath():    considering connected vertex "
+                                     << otherVid << std::endl;
                 }
                 // An edge kept only at its in-range end leads nowhere.
                 if (!g->isVertex(otherVid)) {
@@ -114,25 +123,31 @@ public:
                     edgeTo[index(otherVid)] = e;
                     wasVisited[index(otherVid)] = true;
                     if (debug) {
-                        std::cout << "hasAugmentedPath():       vertex " << otherVid
-                                  << " was visited from " << frontVid << std::endl;
+                        *narrationStream << "hasAugmentedPath():       vertex " << otherVid
+                                         << " was visited from " << frontVid << std::endl;
                     }
-                    q.push(otherVid);
+                    queue.push_back(otherVid);
+                    if (otherVid == t) {
+                        break;
+                    }
                 }
             }
         }
         if (wasVisited[index(t)]) {
             if (debug) {
-                std::cout << "hasAugmentedPath(): returning augmented path " << std::endl;
+                *narrationStream << "hasAugmentedPath(): returning augmented path " << std::endl;
             }
-        } else {
-            std::cout << std::endl;
-            std::cout << "hasAugmentedPath(): no more augmented paths " << std::endl;
+        } else if (narrationStream != nullptr) {
+            *narrationStream << std::endl;
+            *narrationStream << "hasAugmentedPath(): no more augmented paths " << std::endl;
         }
         return wasVisited[index(t)];
     }
 
     double getValue() const { return value; }
+
+    // Every augmentation in the order made; empty when no record was kept.
+    const std::vector<Augmentation>& getAugmentations() const { return augmentations; }
 
     double getEquilibrium() const { return equilibrium ? 1 : 0; }
 
@@ -156,19 +171,13 @@ public:
     bool isInEquilibrium(FlowGraph* g, int s, int t) const {
         const int N = g->vertexCount();
         std::vector<double> inflowLessOutflow(static_cast<std::size_t>(N), 0);
-        for (int vid = 0; vid < N; ++vid) {
-            for (const FlowEdge* e : g->getAdjEdges(vid)) {
-                const bool listedFirstHere =
-                    e->from() == vid || (!g->isVertex(e->from()) && e->to() == vid);
-                if (!listedFirstHere) {
-                    continue;
-                }
-                if (g->isVertex(e->from())) {
-                    inflowLessOutflow[index(e->from())] -= e->flow;
-                }
-                if (g->isVertex(e->to())) {
-                    inflowLessOutflow[index(e->to())] += e->flow;
-                }
+        for (const StoredEdge& stored : g->storedEdges()) {
+            const FlowEdge& e = *stored.edge;
+            if (g->isVertex(e.from())) {
+                inflowLessOutflow[index(e.from())] -= e.flow;
+            }
+            if (g->isVertex(e.to())) {
+                inflowLessOutflow[index(e.to())] += e.flow;
             }
         }
         for (int vid = 0; vid < N; ++vid) {
@@ -181,6 +190,52 @@ public:
 
 private:
     static std::size_t index(int vid) { return static_cast<std::size_t>(vid); }
+
+    // Sends the bottleneck along the path the last search found, narrating
+    // the path line and, with `keepRecord`, recording the augmentation.
+    void augment(int s, int t, bool keepRecord) {
+        if (narrationStream != nullptr) {
+            *narrationStream << std::endl;
+            *narrationStream << "Considering new agumented path from source s = " << s
+                             << " to target t = " << t << ": ";
+        }
+        Augmentation record{{}, {}, 0};
+        double bottle = 99999999;
+        for (int v = t; v != s; v = edgeTo[index(v)]->other(v)) {
+            FlowEdge* const e = edgeTo[index(v)];
+            if (narrationStream != nullptr) {
+                *narrationStream << v << ", ";
+            }
+            const double residual = e->getResidualCapacityTo(v);
+            if (residual < bottle) {
+                bottle = residual;
+            }
+            if (debug) {
+                *narrationStream << " next edgeTo[v]->other(v) = " << e->other(v) << std::endl;
+            }
+            if (keepRecord) {
+                record.vertices.push_back(v);
+                record.arcs.push_back({e, v != e->from()});
+            }
+        }
+        if (narrationStream != nullptr) {
+            *narrationStream << s << std::endl;
+        }
+        for (int v = t; v != s; v = edgeTo[index(v)]->other(v)) {
+            edgeTo[index(v)]->addResidualFlow(v, bottle);
+        }
+        value += bottle;
+        if (debug) {
+            *narrationStream << "\nFF constructor:   added " << bottle
+                             << " to max flow for current augmented path " << std::endl;
+            *narrationStream << "\nFF constructor: done with an augmented path..." << std::endl;
+        }
+        if (keepRecord) {
+            record.vertices.push_back(s);
+            record.bottleneck = bottle;
+            augmentations.push_back(std::move(record));
+        }
+    }
 
     void printSide(bool reachable) const {
         for (int i = 0; i < graph->vertexCount(); ++i) {
@@ -196,7 +251,10 @@ private:
     double value = 0;               // the maximum flow once construction ends
     bool debug = false;             // trace lines; never switched on
     bool equilibrium = false;       // conservation held when the run ended
+    std::ostream* narrationStream;  // null: no narration at all
     FlowGraph* graph;               // not owned
+    std::vector<int> queue;         // the latest search's queue: the vertices it marked
+    std::vector<Augmentation> augmentations;
 };
 
 #endif

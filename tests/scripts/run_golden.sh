@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Pipes INPUT into the program and compares the whole standard output with
-# EXPECTED.out byte for byte, and the exit status with EXPECTED.status (0 when
-# that file is absent). Nothing may reach standard error. On a mismatch it
-# prints a unified diff and keeps the actual output in ACTUAL_DIR.
+# Pipes INPUT into the program, run from EXPECTED's folder with the arguments
+# in EXPECTED.args (one per line; none when absent), and compares the whole
+# standard output with EXPECTED.out byte for byte, standard error with
+# EXPECTED.err (empty when absent) and the exit status with EXPECTED.status
+# (0 when absent). On a mismatch it prints a unified diff and keeps the
+# actual output in ACTUAL_DIR.
 #   run_golden.sh PROGRAM INPUT EXPECTED ACTUAL_DIR
 set -u
 program=$1 input=$2 expected=$3 actual_dir=$4
@@ -12,8 +14,14 @@ actual="$actual_dir/$name.actual"
 errors="$actual_dir/$name.stderr"
 expected_status=0
 [ -f "$expected.status" ] && expected_status=$(tr -d '[:space:]' < "$expected.status")
+arguments=()
+if [ -f "$expected.args" ]; then
+  mapfile -t arguments < "$expected.args"
+fi
+expected_errors=/dev/null
+[ -f "$expected.err" ] && expected_errors=$expected.err
 
-timeout 60 "$program" < "$input" > "$actual" 2> "$errors"
+(cd "$(dirname "$expected")" && timeout 60 "$program" "${arguments[@]}") < "$input" > "$actual" 2> "$errors"
 status=$?
 failed=0
 if ! cmp -s "$expected.out" "$actual"; then
@@ -21,13 +29,13 @@ if ! cmp -s "$expected.out" "$actual"; then
   diff -u --label "expected/$name.out" --label "actual/$name.out" "$expected.out" "$actual" | head -n 200
   failed=1
 fi
-if [ "$status" != "$expected_status" ]; then
-  echo "exit status $status, expected $expected_status"
+if ! cmp -s "$expected_errors" "$errors"; then
+  echo "standard error differs from what was expected (kept in $errors):"
+  diff -u --label "expected/$name.err" --label "actual/$name.err" "$expected_errors" "$errors" | head -n 50
   failed=1
 fi
-if [ -s "$errors" ]; then
-  echo "standard error was not empty:"
-  head -n 50 "$errors"
+if [ "$status" != "$expected_status" ]; then
+  echo "exit status $status, expected $expected_status"
   failed=1
 fi
 exit $failed

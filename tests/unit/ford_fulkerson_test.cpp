@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "network/flow_network.h"
 #include "tests/unit/case_name.h"
 #include "tests/unit/console_capture.h"
 
@@ -20,15 +21,13 @@ struct Arc {
 // A network built quietly, then solved while the narration is captured.
 struct SolvedNetwork {
     SolvedNetwork(int vertexCount, const std::vector<Arc>& arcs, int s, int t)
-        : graph(vertexCount, false) {
-        ConsoleCapture console;
+        : network(vertexCount, nullptr, nullptr), graph(network.getGraph()) {
         for (const Arc& arc : arcs) {
-            edges.emplace_back(arc.tail, arc.head, arc.capacity);
-            graph.addEdge(&edges.back());
+            network.addEdge(arc.tail, arc.head, arc.capacity);
         }
-        console.clearOutput();
-        solver = std::make_unique<FordFulkerson>(&graph, s, t);
-        narration = console.output();
+        std::ostringstream captured;
+        solver = std::make_unique<FordFulkerson>(&graph, s, t, &captured);
+        narration = captured.str();
     }
 
     // The vertex part of every "Considering new agumented path" line.
@@ -54,8 +53,8 @@ struct SolvedNetwork {
         return side;
     }
 
-    std::deque<FlowEdge> edges;
-    FlowGraph graph;
+    FlowNetwork network;
+    FlowGraph& graph;
     std::unique_ptr<FordFulkerson> solver;
     std::string narration;
 };
@@ -132,11 +131,58 @@ TEST(FordFulkerson, ListsEveryVertexOnExactlyOneSideOfTheCut) {
 TEST(FordFulkerson, EquilibriumCheckNoticesABrokenFlow) {
     SolvedNetwork net(4, {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}}, 0, 3);
     ASSERT_TRUE(net.solver->isInEquilibrium(&net.graph, 0, 3));
-    net.edges[1].flow = 3;  // vertex 1 now keeps a unit, vertex 2 lacks one
+    FlowEdge& middle = *net.network.storedEdges()[1].edge;
+    middle.flow = 3;  // vertex 1 now keeps a unit, vertex 2 lacks one
     EXPECT_FALSE(net.solver->isInEquilibrium(&net.graph, 0, 3));
-    net.edges[1].flow = 4;
-    net.edges[2].flow = 5;  // vertex 2 passes on more than it receives
+    middle.flow = 4;
+    net.network.storedEdges()[2].edge->flow = 5;  // vertex 2 passes on more than it receives
     EXPECT_FALSE(net.solver->isInEquilibrium(&net.graph, 0, 3));
+}
+
+// The record that pictures are drawn from: the backward-arc network's second
+// path crosses 1 -> 2 from head to tail, and that arc is recorded as such.
+TEST(FordFulkerson, RecordsEachAugmentationWithTheDirectionOfEveryArc) {
+    const SolvedNetwork net(
+        6, {{0, 1, 1}, {1, 2, 1}, {2, 5, 1}, {0, 3, 1}, {3, 2, 1}, {1, 4, 1}, {4, 5, 1}}, 0, 5);
+    const std::vector<StoredEdge>& edges = net.network.storedEdges();
+    const std::vector<Augmentation>& record = net.solver->getAugmentations();
+    ASSERT_EQ(record.size(), 2U);
+    EXPECT_EQ(record[0].vertices, (std::vector<int>{5, 2, 1, 0}));
+    EXPECT_EQ(record[1].vertices, (std::vector<int>{5, 4, 1, 2, 3, 0}));
+    const std::vector<std::pair<FlowEdge*, bool>> secondArcs{
+        {edges[6].edge, true}, {edges[5].edge, true}, {edges[1].edge, false},
+        {edges[4].edge, true}, {edges[3].edge, true}};
+    std::vector<std::pair<FlowEdge*, bool>> recorded;
+    for (const PathArc& arc : record[1].arcs) {
+        recorded.emplace_back(arc.edge, arc.forward);
+    }
+    EXPECT_EQ(recorded, secondArcs);
+    EXPECT_EQ(record[0].bottleneck, 1);
+    EXPECT_EQ(record[1].bottleneck, 1);
+}
+
+// Without narration and without a record, the run is the same run.
+TEST(FordFulkerson, SilentRunWithoutARecordFindsTheSameFlow) {
+    FlowNetwork network(8, nullptr, nullptr);
+    for (const Arc& arc : std::vector<Arc>{{0, 1, 10}, {1, 2, 9}, {2, 7, 10}, {0, 3, 5},
+                                           {3, 4, 8}, {4, 7, 10}, {1, 3, 4}, {1, 4, 15},
+                                           {2, 4, 15}, {3, 5, 4}, {4, 6, 15}, {0, 5, 15},
+                                           {5, 6, 16}, {6, 3, 6}, {6, 7, 10}}) {
+        network.addEdge(arc.tail, arc.head, arc.capacity);
+    }
+    ConsoleCapture console;
+    const FordFulkerson solver(&network.getGraph(), 0, 7, nullptr, false);
+    EXPECT_EQ(console.output(), "");
+    EXPECT_EQ(solver.getValue(), 28);
+    EXPECT_TRUE(solver.getAugmentations().empty());
+    EXPECT_EQ(solver.getEquilibrium(), 1);
+    std::vector<int> side;
+    for (int v = 0; v < 8; ++v) {
+        if (solver.isInCut(v)) {
+            side.push_back(v);
+        }
+    }
+    EXPECT_EQ(side, (std::vector<int>{0, 3, 5, 6}));
 }
 
 TEST(FordFulkerson, RefusesASourceEqualToTheSinkOrOutsideTheGraph) {

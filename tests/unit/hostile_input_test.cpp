@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <ios>
+#include <iostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 
 #include "app/dialogue.h"
 #include "tests/unit/console_capture.h"
@@ -16,11 +22,35 @@ struct DialogueRun {
     std::string transcript;
 };
 
+// Each run starts the label sequence afresh, as a new process would, so no
+// expected label depends on what ran before in the same test binary.
 DialogueRun runWith(const std::string& input) {
+    std::srand(1);
     ConsoleCapture console(input);
     const int status = runDialogue();
     return {status, console.output()};
 }
+
+// Input that fails the way a directory or a closed descriptor does, after
+// giving `readable`: the read reports an error, not the end of input.
+class FailingInput : public std::streambuf {
+public:
+    explicit FailingInput(std::string readable) : text(std::move(readable)) {}
+
+protected:
+    int_type underflow() override {
+        if (served) {
+            throw std::ios_base::failure("read error");
+        }
+        served = true;
+        setg(text.data(), text.data(), text.data() + text.size());
+        return text.empty() ? underflow() : traits_type::to_int_type(text.front());
+    }
+
+private:
+    std::string text;
+    bool served = false;
+};
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -76,6 +106,18 @@ TEST(HostileInput, ThirtyTwoBitLimitsAreHandledWhereverTheyAppear) {
                           "The sink must be a vertex ID between 0 and 2 - please try again: "),
               1U);
     EXPECT_NE(run.transcript.find("is 7 gallons per second \n"), std::string::npos);
+}
+
+TEST(HostileInput, UnreadableInputEndsTheDialogueLikeTheEndOfInput) {
+    for (const char* typedFirst : {"", "3\n0 1 "}) {
+        FailingInput failing(typedFirst);
+        ConsoleCapture console;
+        std::cin.rdbuf(&failing);
+        const int status = runDialogue();
+        EXPECT_EQ(status, kInputEndedStatus) << typedFirst;
+        EXPECT_TRUE(endsWith(console.output(), "\nInput ended before the dialogue was complete.\n"));
+        EXPECT_EQ(occurrences(console.output(), kRetry), 0U);
+    }
 }
 
 TEST(HostileInput, MillionVerticesWithAFewEdges) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <random>
@@ -12,18 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "network/flow_graph.h"
+#include "network/flow_network.h"
 #include "solver/ford_fulkerson.h"
-#include "tests/unit/console_capture.h"
 
 namespace {
 
 struct RandomNetwork {
     int vertexCount = 0;
     int s = 0, t = 0;
-    std::deque<FlowEdge> offered;
+    std::unique_ptr<FlowNetwork> network;
+    std::vector<const FlowEdge*> offered;
     std::vector<const FlowEdge*> stored;  // first edge of each (tail, head) pair
-    std::unique_ptr<FlowGraph> graph;
 };
 
 void buildRandomNetwork(std::mt19937& rng, RandomNetwork& net) {
@@ -36,16 +34,16 @@ void buildRandomNetwork(std::mt19937& rng, RandomNetwork& net) {
     do {
         net.t = vertexDist(rng);
     } while (net.t == net.s);
-    net.graph = std::make_unique<FlowGraph>(net.vertexCount, false);
+    net.network = std::make_unique<FlowNetwork>(net.vertexCount, nullptr, nullptr);
     std::set<std::pair<int, int>> seen;
     const int edgeCount = edgeCountDist(rng);
     for (int i = 0; i < edgeCount; ++i) {
         const int tail = vertexDist(rng);
         const int head = vertexDist(rng);  // self-loops and repeats included
-        net.offered.emplace_back(tail, head, capacityDist(rng));
-        net.graph->addEdge(&net.offered.back());
+        const FlowEdge& e = net.network->addEdge(tail, head, capacityDist(rng));
+        net.offered.push_back(&e);
         if (seen.insert({tail, head}).second) {
-            net.stored.push_back(&net.offered.back());
+            net.stored.push_back(&e);
         }
     }
 }
@@ -77,9 +75,14 @@ TEST(MaxFlowProperty, ValueEqualsBruteForceMinimumCutAndFlowIsConserved) {
     for (int trial = 0; trial < 3000; ++trial) {
         SCOPED_TRACE(testing::Message() << "trial " << trial);
         RandomNetwork net;
-        ConsoleCapture quiet;
         buildRandomNetwork(rng, net);
-        const FordFulkerson solver(net.graph.get(), net.s, net.t);
+        const FordFulkerson solver(&net.network->getGraph(), net.s, net.t, nullptr);
+
+        std::vector<const FlowEdge*> storedByTheGraph;
+        for (const StoredEdge& stored : net.network->storedEdges()) {
+            storedByTheGraph.push_back(stored.edge);
+        }
+        EXPECT_EQ(storedByTheGraph, net.stored) << "each stored edge once, in entry order";
 
         EXPECT_EQ(solver.getValue(), bruteForceMinCut(net));
 
@@ -107,9 +110,9 @@ TEST(MaxFlowProperty, ValueEqualsBruteForceMinimumCutAndFlowIsConserved) {
             EXPECT_EQ(netInflow[static_cast<std::size_t>(v)], expected) << "vertex " << v;
         }
         EXPECT_EQ(solver.getEquilibrium(), 1);
-        for (const FlowEdge& e : net.offered) {
-            if (std::find(net.stored.begin(), net.stored.end(), &e) == net.stored.end()) {
-                EXPECT_EQ(e.flow, 0) << "a refused duplicate carried flow";
+        for (const FlowEdge* e : net.offered) {
+            if (std::find(net.stored.begin(), net.stored.end(), e) == net.stored.end()) {
+                EXPECT_EQ(e->flow, 0) << "a refused duplicate carried flow";
             }
         }
     }

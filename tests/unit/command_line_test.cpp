@@ -1,0 +1,127 @@
+// The command line as a table of facts: what each argument list asks for.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/unit/case_name.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    std::string usageError;
+    bool quiet;
+    bool dimacs;
+    std::string inputFile;
+    std::string htmlFile;
+    std::string dotFile;
+    std::string exportDimacsFile;
+};
+
+// A row; what is not given is not asked for.
+CommandLineCase row(const char* name, std::vector<std::string> arguments, Action action,
+                    std::string usageError, bool quiet = false, bool dimacs = false,
+                    std::string inputFile = "", std::string htmlFile = "",
+                    std::string dotFile = "", std::string exportDimacsFile = "") {
+    return {name,  std::move(arguments), action, std::move(usageError), quiet, dimacs,
+            std::move(inputFile), std::move(htmlFile), std::move(dotFile),
+            std::move(exportDimacsFile)};
+}
+
+class CommandLines : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLines, AskForWhatTheySay) {
+    const CommandLineCase& c = GetParam();
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.usageError, c.usageError);
+    if (c.action == Action::Run) {
+        EXPECT_EQ(line.quiet, c.quiet);
+        EXPECT_EQ(line.dimacs, c.dimacs);
+        EXPECT_EQ(line.inputFile, c.inputFile);
+        EXPECT_EQ(line.htmlFile, c.htmlFile);
+        EXPECT_EQ(line.dotFile, c.dotFile);
+        EXPECT_EQ(line.exportDimacsFile, c.exportDimacsFile);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLines,
+    testing::Values(
+        row("NothingRunsTheDialogueOnStandardInput", {}, Action::Run, ""),
+        row("FileIsTheInput", {"net.txt"}, Action::Run, "", false, false, "net.txt"),
+        row("DashIsStandardInput", {"-"}, Action::Run, "", false, false, "-"),
+        row("QuietShortAndLong", {"-q", "--quiet"}, Action::Run, "", true),
+        row("OptionsAfterTheFile", {"net.txt", "-q"}, Action::Run, "", true, false,
+                        "net.txt"),
+        row("AbbreviatedLongOption", {"--qui"}, Action::Run, "", true),
+        row("ValuesAttachedOrSeparate",
+                        {"--html=run.html", "--dot", "run.dot", "--export-dimacs", "net.max"},
+                        Action::Run, "", false, false, "", "run.html", "run.dot", "net.max"),
+        row("DimacsReadsTheFile", {"--dimacs", "net.max"}, Action::Run, "", false,
+                        true, "net.max"),
+        row("DoubleDashEndsTheOptions", {"--", "-q"}, Action::Run, "", false, false,
+                        "-q"),
+        row("ValueMayLookLikeAnOption", {"--html", "--help"}, Action::Run, "", false,
+                        false, "", "--help"),
+        row("Help", {"--help"}, Action::ShowHelp, ""),
+        row("ShortHelp", {"-h"}, Action::ShowHelp, ""),
+        row("Version", {"--version"}, Action::ShowVersion, ""),
+        row("ClusteredShortOptions", {"-qV"}, Action::ShowVersion, ""),
+        row("HelpWinsOverAnError", {"--bogus", "a", "b", "--help"},
+                        Action::ShowHelp, ""),
+        row("HelpWinsOverAMissingValue", {"--help", "--dot"}, Action::ShowHelp, ""),
+        row("FirstOfHelpAndVersionWins", {"-V", "-h"}, Action::ShowVersion, ""),
+        row("HelpAfterDoubleDashIsAFile", {"--", "--help"}, Action::Run, "", false,
+                        false, "--help"),
+        row("UnknownLongOption", {"--bogus"}, Action::UsageError,
+                        "maxflow: unrecognized option '--bogus'"),
+        row("UnknownLongOptionWithValue", {"--bogus=3"}, Action::UsageError,
+                        "maxflow: unrecognized option '--bogus=3'"),
+        row("UnknownShortOption", {"-x"}, Action::UsageError,
+                        "maxflow: invalid option -- 'x'"),
+        row("UnknownShortOptionInACluster", {"-qz"}, Action::UsageError,
+                        "maxflow: invalid option -- 'z'"),
+        row("MissingValue", {"--html"}, Action::UsageError,
+                        "maxflow: option '--html' requires an argument"),
+        row("MissingValueOfAnAbbreviation", {"net.txt", "--exp"}, Action::UsageError,
+                        "maxflow: option '--export-dimacs' requires an argument"),
+        row("ValueGivenToAFlag", {"--quiet=yes"}, Action::UsageError,
+                        "maxflow: option '--quiet' doesn't allow an argument"),
+        row("AmbiguousAbbreviation", {"--d", "x"}, Action::UsageError,
+                        "maxflow: option '--d' is ambiguous; possibilities: '--dot' '--dimacs'"),
+        row("SecondFile", {"a.txt", "b.txt"}, Action::UsageError,
+                        "maxflow: extra operand 'b.txt'"),
+        row("SecondFileAfterOptions", {"a.txt", "-q", "-", "c"}, Action::UsageError,
+                        "maxflow: extra operand '-'"),
+        row("FirstErrorIsTheOneNamed", {"--nope", "-y"}, Action::UsageError,
+                        "maxflow: unrecognized option '--nope'")),
+    CaseName());
+// clang-format on
+
+TEST(CommandLine, HelpNamesEveryOptionAndEveryExitStatus) {
+    const std::string help = helpText();
+    EXPECT_EQ(help.rfind("Usage: maxflow [OPTION]... [FILE]\n", 0), 0U);
+    for (const char* option : {"-q, --quiet", "--html=PAGE", "--dot=DOTFILE", "--dimacs",
+                               "--export-dimacs=FILE", "-h, --help", "-V, --version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    for (const char* status : {"\n 0  ", "\n 1  ", "\n 2  "}) {
+        EXPECT_NE(help.find(status), std::string::npos) << status;
+    }
+}
+
+TEST(CommandLine, VersionStartsWithTheProgramAndItsVersion) {
+    EXPECT_EQ(versionText().rfind("maxflow 1.0\n", 0), 0U);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -53,11 +54,10 @@ std::string refusal(int returned, int refusedShort, const std::string& argument)
     const bool isLong = argument.compare(0, 2, "--") == 0;
     if (returned == ':') {
         if (isLong) {
-            return "option '--" + longOptionsMatching(argument).front() +
-                   "' requires an argument";
+            return "option '--" + longOptionsMatching(argument).front() + "' requires an argument";
         }
-        return std::string("option requires an argument -- '") +
-               static_cast<char>(refusedShort) + "'";
+        return std::string("option requires an argument -- '") + static_cast<char>(refusedShort) +
+               "'";
     }
     if (!isLong) {
         return std::string("invalid option -- '") + static_cast<char>(refusedShort) + "'";
@@ -84,12 +84,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     words.reserve(arguments.size() + 1);
     words.emplace_back("maxflow");
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), argv.begin(),
+                   [](std::string& word) { return word.data(); });
     const int argc = static_cast<int>(words.size());
 
     CommandLine line;
@@ -98,6 +95,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     optind = 0;  // start afresh: glibc keeps state between calls
     opterr = 0;  // the messages are made here
     for (;;) {
+        // The program parses its one command line once, on its one thread.
+        // NOLINTNEXTLINE(concurrency-mt-unsafe)
         const int got = getopt_long(argc, argv.data(), ":qhV", kOptions, nullptr);
         if (got == -1) {
             break;
@@ -122,8 +121,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             case 'V':
                 if (!helpOrVersionSeen) {
                     helpOrVersionSeen = true;
-                    line.action =
-                        got == 'h' ? CommandLine::Action::ShowHelp : CommandLine::Action::ShowVersion;
+                    line.action = got == 'h' ? CommandLine::Action::ShowHelp
+                                             : CommandLine::Action::ShowVersion;
                 }
                 break;
             default: {
@@ -143,7 +142,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     const int operands = argc - optind;
     if (firstError.empty() && operands > 1) {
-        firstError = std::string("extra operand '") + argv[static_cast<std::size_t>(optind + 1)] + "'";
+        firstError =
+            std::string("extra operand '") + argv[static_cast<std::size_t>(optind) + 1] + "'";
     }
     if (!firstError.empty()) {
         line.action = CommandLine::Action::UsageError;
@@ -183,6 +183,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-    return "maxflow " MAXFLOW_VERSION "\n"
+    return "maxflow " MAXFLOW_VERSION
+           "\n"
            "Maximum flow by breadth-first augmenting paths, narrated step by step.\n";
 }

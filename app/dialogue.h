@@ -38,8 +38,7 @@ struct DialogueOptions {
     // as entered (all flows 0).
     std::function<void(const FlowNetwork&, int source, int sink)> afterSinkRead;
     // Called after the last line of the report.
-    std::function<void(const FlowNetwork&, const FordFulkerson&, int source, int sink)>
-        afterReport;
+    std::function<void(const FlowNetwork&, const FordFulkerson&, int source, int sink)> afterReport;
 };
 
 // Runs the whole dialogue once and returns the program's exit status.

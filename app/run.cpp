@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
-#include <iostream>
 #include <ios>
+#include <iostream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -53,7 +52,8 @@ bool openInput(const CommandLine& line) {
         ::close(fd);
     }
     if (error != 0) {
-        complain("cannot open " + quoted(line.inputFile) + ": " + std::strerror(error));
+        complain("cannot open " + quoted(line.inputFile) + ": " +
+                 std::generic_category().message(error));
         return false;
     }
     return true;
@@ -65,8 +65,7 @@ public:
     explicit Outputs(const CommandLine& commandLine) : line(commandLine) {}
 
     bool allWritable() const {
-        for (const std::string* target :
-             {&line.exportDimacsFile, &line.htmlFile, &line.dotFile}) {
+        for (const std::string* target : {&line.exportDimacsFile, &line.htmlFile, &line.dotFile}) {
             if (target->empty()) {
                 continue;
             }
@@ -86,17 +85,17 @@ public:
         }
     }
 
-    void drawPictures(const FlowNetwork& network, const FordFulkerson& solver, int source,
-                      int sink, int firstId) {
+    void drawPictures(const FlowNetwork& network, const FordFulkerson& solver, int source, int sink,
+                      int firstId) {
         if (!wantsPictures()) {
             return;
         }
         const DrawnRun run = drawnRunOf(network, solver, source, sink, firstId);
         if (!fitsDrawing(run)) {
             complain("the network is too large to draw (" + std::to_string(run.vertexCount) +
-                     " vertices, " + std::to_string(run.edges.size()) +
-                     " edges; at most " + std::to_string(kMaxDrawnVertices) + " and " +
-                     std::to_string(kMaxDrawnEdges) + ")");
+                     " vertices, " + std::to_string(run.edges.size()) + " edges; at most " +
+                     std::to_string(kMaxDrawnVertices) + " and " + std::to_string(kMaxDrawnEdges) +
+                     ")");
             failed = true;
             return;
         }
@@ -154,7 +153,7 @@ int solveDimacs(const CommandLine& line, Outputs& outputs) {
                                   failure.code().category() == std::generic_category()
                               ? failure.code().value()
                               : EIO;
-        complain("cannot read " + quoted(name) + ": " + std::strerror(error));
+        complain("cannot read " + quoted(name) + ": " + std::generic_category().message(error));
         return kFileFailedStatus;
     }
     if (!read.problem) {
@@ -170,8 +169,7 @@ int solveDimacs(const CommandLine& line, Outputs& outputs) {
     const int source = problem.source - 1;
     const int sink = problem.sink - 1;
     outputs.exportProblem(network, source, sink);
-    const FordFulkerson solver(&network.getGraph(), source, sink, nullptr,
-                               outputs.wantsPictures());
+    const FordFulkerson solver(&network.getGraph(), source, sink, nullptr, outputs.wantsPictures());
     const std::string solution = dimacsSolutionText(network, solver, source, sink);
     std::cout.rdbuf()->sputn(solution.data(), static_cast<std::streamsize>(solution.size()));
     std::cout.flush();

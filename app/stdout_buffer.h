@@ -19,9 +19,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 constexpr int kOutputFailedStatus = 2;
@@ -86,7 +86,8 @@ private:
     // Nothing useful can follow lost output, and unwinding would only try to
     // write more, so the program ends here.
     [[noreturn]] static void stopOnWriteError(int error) {
-        const std::string message = std::string("maxflow: write error: ") + std::strerror(error) + "\n";
+        const std::string message =
+            std::string("maxflow: write error: ") + std::generic_category().message(error) + "\n";
         const ssize_t ignored = ::write(STDERR_FILENO, message.data(), message.size());
         static_cast<void>(ignored);
         std::_Exit(kOutputFailedStatus);

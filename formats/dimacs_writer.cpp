@@ -63,8 +63,8 @@ std::string dimacsProblemText(const FlowNetwork& network, int source, int sink) 
     return out;
 }
 
-std::string dimacsSolutionText(const FlowNetwork& network, const FordFulkerson& solver,
-                               int source, int sink) {
+std::string dimacsSolutionText(const FlowNetwork& network, const FordFulkerson& solver, int source,
+                               int sink) {
     std::string out =
         "c maxflow: maximum flow of a DIMACS problem by breadth-first augmenting paths\n";
     out += "c nodes ";

@@ -23,7 +23,7 @@
 std::string dimacsProblemText(const FlowNetwork& network, int source, int sink);
 
 // For a network read from a DIMACS problem, every arc of it stored.
-std::string dimacsSolutionText(const FlowNetwork& network, const FordFulkerson& solver,
-                               int source, int sink);
+std::string dimacsSolutionText(const FlowNetwork& network, const FordFulkerson& solver, int source,
+                               int sink);
 
 #endif

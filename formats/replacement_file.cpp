@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -127,7 +127,9 @@ int writeByRename(const Target& target, const std::string& contents) {
     return error;
 }
 
-std::string reason(int error) { return error == 0 ? std::string() : std::strerror(error); }
+std::string reason(int error) {
+    return error == 0 ? std::string() : std::generic_category().message(error);
+}
 
 }  // namespace
 

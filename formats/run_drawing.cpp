@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-DrawnRun drawnRunOf(const FlowNetwork& network, const FordFulkerson& solver, int source,
-                    int sink, int firstId) {
+DrawnRun drawnRunOf(const FlowNetwork& network, const FordFulkerson& solver, int source, int sink,
+                    int firstId) {
     const FlowGraph& graph = network.getGraph();
     DrawnRun run;
     run.vertexCount = network.vertexCount();
@@ -24,7 +24,8 @@ DrawnRun drawnRunOf(const FlowNetwork& network, const FordFulkerson& solver, int
     }
     // A path only ever crosses edges whose two ends are vertices.
     for (const Augmentation& augmentation : solver.getAugmentations()) {
-        DrawnPath path{augmentation.vertices, {}, static_cast<std::int64_t>(augmentation.bottleneck)};
+        DrawnPath path{
+            augmentation.vertices, {}, static_cast<std::int64_t>(augmentation.bottleneck)};
         path.arcs.reserve(augmentation.arcs.size());
         for (const PathArc& arc : augmentation.arcs) {
             path.arcs.push_back({drawnIndex.at(arc.edge), arc.forward});

@@ -11,7 +11,7 @@
 
 // `firstId` is what vertex 0 is called where the network came from: 0 in
 // the dialogue, 1 in a DIMACS file. The solver must have kept its record.
-DrawnRun drawnRunOf(const FlowNetwork& network, const FordFulkerson& solver, int source,
-                    int sink, int firstId);
+DrawnRun drawnRunOf(const FlowNetwork& network, const FordFulkerson& solver, int source, int sink,
+                    int firstId);
 
 #endif

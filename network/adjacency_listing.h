@@ -104,7 +104,7 @@ private:
         bool stale = true;
     };
 
-    std::vector<Line> lines;              // one per vertex, built at the first listing
+    std::vector<Line> lines;             // one per vertex, built at the first listing
     std::vector<PrintedFields> printed;  // per stored edge, as last listed
 };
 

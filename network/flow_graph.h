@@ -149,7 +149,7 @@ private:
     int p_zeroWeightedEdges = 0;     // offered with capacity exactly 0
     int p_duplicateAdjacencies = 0;  // refused list insertions, not edges
     bool isDirected;
-    std::ostream* messageStream;      // bounds and duplicate messages; null: none
+    std::ostream* messageStream;     // bounds and duplicate messages; null: none
     std::vector<StoredEdge> stored;  // each stored edge once, in storing order
     // Kept between listings; it changes nothing that is printed.
     mutable AdjacencyListing listing;

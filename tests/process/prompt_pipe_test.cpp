@@ -4,11 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <fstream>
 #include <sstream>
@@ -36,11 +37,9 @@ public:
             ::close(fromProgram[0]);
             std::vector<std::string> words{MAXFLOW_PROGRAM};
             words.insert(words.end(), arguments.begin(), arguments.end());
-            std::vector<char*> argv;
-            for (std::string& word : words) {
-                argv.push_back(word.data());
-            }
-            argv.push_back(nullptr);
+            std::vector<char*> argv(words.size() + 1, nullptr);
+            std::transform(words.begin(), words.end(), argv.begin(),
+                           [](std::string& word) { return word.data(); });
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
@@ -153,7 +152,8 @@ TEST_P(PromptsArriveBeforeTheProgramWaits, AnswerByAnswer) {
         program.type(answer);
     }
     EXPECT_EQ(program.finish(), 0);
-    EXPECT_EQ(program.transcriptSoFar(), fileText(std::string(MAXFLOW_GOLDEN_DIR) + "/" + c.golden));
+    EXPECT_EQ(program.transcriptSoFar(),
+              fileText(std::string(MAXFLOW_GOLDEN_DIR) + "/" + c.golden));
 }
 
 const std::vector<std::pair<std::string, std::string>> kExampleA{

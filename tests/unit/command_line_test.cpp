@@ -29,10 +29,17 @@ struct CommandLineCase {
 // A row; what is not given is not asked for.
 CommandLineCase row(const char* name, std::vector<std::string> arguments, Action action,
                     std::string usageError, bool quiet = false, bool dimacs = false,
-                    std::string inputFile = "", std::string htmlFile = "",
-                    std::string dotFile = "", std::string exportDimacsFile = "") {
-    return {name,  std::move(arguments), action, std::move(usageError), quiet, dimacs,
-            std::move(inputFile), std::move(htmlFile), std::move(dotFile),
+                    std::string inputFile = "", std::string htmlFile = "", std::string dotFile = "",
+                    std::string exportDimacsFile = "") {
+    return {name,
+            std::move(arguments),
+            action,
+            std::move(usageError),
+            quiet,
+            dimacs,
+            std::move(inputFile),
+            std::move(htmlFile),
+            std::move(dotFile),
             std::move(exportDimacsFile)};
 }
 

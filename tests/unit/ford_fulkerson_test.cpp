@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -149,13 +150,16 @@ TEST(FordFulkerson, RecordsEachAugmentationWithTheDirectionOfEveryArc) {
     ASSERT_EQ(record.size(), 2U);
     EXPECT_EQ(record[0].vertices, (std::vector<int>{5, 2, 1, 0}));
     EXPECT_EQ(record[1].vertices, (std::vector<int>{5, 4, 1, 2, 3, 0}));
-    const std::vector<std::pair<FlowEdge*, bool>> secondArcs{
-        {edges[6].edge, true}, {edges[5].edge, true}, {edges[1].edge, false},
-        {edges[4].edge, true}, {edges[3].edge, true}};
-    std::vector<std::pair<FlowEdge*, bool>> recorded;
-    for (const PathArc& arc : record[1].arcs) {
-        recorded.emplace_back(arc.edge, arc.forward);
-    }
+    const std::vector<std::pair<FlowEdge*, bool>> secondArcs{{edges[6].edge, true},
+                                                             {edges[5].edge, true},
+                                                             {edges[1].edge, false},
+                                                             {edges[4].edge, true},
+                                                             {edges[3].edge, true}};
+    std::vector<std::pair<FlowEdge*, bool>> recorded(record[1].arcs.size());
+    std::transform(record[1].arcs.begin(), record[1].arcs.end(), recorded.begin(),
+                   [](const PathArc& arc) {
+                       return std::pair{arc.edge, arc.forward};
+                   });
     EXPECT_EQ(recorded, secondArcs);
     EXPECT_EQ(record[0].bottleneck, 1);
     EXPECT_EQ(record[1].bottleneck, 1);
@@ -164,10 +168,21 @@ TEST(FordFulkerson, RecordsEachAugmentationWithTheDirectionOfEveryArc) {
 // Without narration and without a record, the run is the same run.
 TEST(FordFulkerson, SilentRunWithoutARecordFindsTheSameFlow) {
     FlowNetwork network(8, nullptr, nullptr);
-    for (const Arc& arc : std::vector<Arc>{{0, 1, 10}, {1, 2, 9}, {2, 7, 10}, {0, 3, 5},
-                                           {3, 4, 8}, {4, 7, 10}, {1, 3, 4}, {1, 4, 15},
-                                           {2, 4, 15}, {3, 5, 4}, {4, 6, 15}, {0, 5, 15},
-                                           {5, 6, 16}, {6, 3, 6}, {6, 7, 10}}) {
+    for (const Arc& arc : std::vector<Arc>{{0, 1, 10},
+                                           {1, 2, 9},
+                                           {2, 7, 10},
+                                           {0, 3, 5},
+                                           {3, 4, 8},
+                                           {4, 7, 10},
+                                           {1, 3, 4},
+                                           {1, 4, 15},
+                                           {2, 4, 15},
+                                           {3, 5, 4},
+                                           {4, 6, 15},
+                                           {0, 5, 15},
+                                           {5, 6, 16},
+                                           {6, 3, 6},
+                                           {6, 7, 10}}) {
         network.addEdge(arc.tail, arc.head, arc.capacity);
     }
     ConsoleCapture console;

@@ -115,7 +115,8 @@ TEST(HostileInput, UnreadableInputEndsTheDialogueLikeTheEndOfInput) {
         std::cin.rdbuf(&failing);
         const int status = runDialogue();
         EXPECT_EQ(status, kInputEndedStatus) << typedFirst;
-        EXPECT_TRUE(endsWith(console.output(), "\nInput ended before the dialogue was complete.\n"));
+        EXPECT_TRUE(
+            endsWith(console.output(), "\nInput ended before the dialogue was complete.\n"));
         EXPECT_EQ(occurrences(console.output(), kRetry), 0U);
     }
 }

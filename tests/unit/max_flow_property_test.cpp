@@ -78,10 +78,10 @@ TEST(MaxFlowProperty, ValueEqualsBruteForceMinimumCutAndFlowIsConserved) {
         buildRandomNetwork(rng, net);
         const FordFulkerson solver(&net.network->getGraph(), net.s, net.t, nullptr);
 
-        std::vector<const FlowEdge*> storedByTheGraph;
-        for (const StoredEdge& stored : net.network->storedEdges()) {
-            storedByTheGraph.push_back(stored.edge);
-        }
+        const std::vector<StoredEdge>& storedEdges = net.network->storedEdges();
+        std::vector<const FlowEdge*> storedByTheGraph(storedEdges.size());
+        std::transform(storedEdges.begin(), storedEdges.end(), storedByTheGraph.begin(),
+                       [](const StoredEdge& stored) { return stored.edge; });
         EXPECT_EQ(storedByTheGraph, net.stored) << "each stored edge once, in entry order";
 
         EXPECT_EQ(solver.getValue(), bruteForceMinCut(net));

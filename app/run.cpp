@@ -8,12 +8,14 @@
 #include <exception>
 #include <ios>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/dialogue.h"
+#include "formats/dimacs_network.h"
 #include "formats/dimacs_reader.h"
 #include "formats/dimacs_writer.h"
 #include "formats/dot_writer.h"
@@ -160,19 +162,14 @@ int solveDimacs(const CommandLine& line, Outputs& outputs) {
         complain(name + ":" + std::to_string(read.error.line) + ": " + read.error.message);
         return kFileFailedStatus;
     }
-    DimacsProblem problem = std::move(*read.problem);
-    FlowNetwork network(problem.nodes, nullptr, nullptr);
-    for (const DimacsArc& arc : problem.arcs) {
-        network.addDistinctEdge(arc.tail - 1, arc.head - 1, arc.capacity);
-    }
-    std::vector<DimacsArc>().swap(problem.arcs);
-    const int source = problem.source - 1;
-    const int sink = problem.sink - 1;
+    const int source = read.problem->source - 1;
+    const int sink = read.problem->sink - 1;
+    const std::unique_ptr<FlowNetwork> built = networkOfProblem(*read.problem);
+    read.problem.reset();  // the network holds it all now
+    FlowNetwork& network = *built;
     outputs.exportProblem(network, source, sink);
     const FordFulkerson solver(&network.getGraph(), source, sink, nullptr, outputs.wantsPictures());
-    const std::string solution = dimacsSolutionText(network, solver, source, sink);
-    std::cout.rdbuf()->sputn(solution.data(), static_cast<std::streamsize>(solution.size()));
-    std::cout.flush();
+    writeDimacsSolution(std::cout, network, solver, source, sink);
     outputs.drawPictures(network, solver, source, sink, 1);
     return outputs.anyFailed() ? kFileFailedStatus : kCompletedStatus;
 }

@@ -1,7 +1,9 @@
 #include "formats/dimacs_writer.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <system_error>
 
@@ -63,31 +65,45 @@ std::string dimacsProblemText(const FlowNetwork& network, int source, int sink) 
     return out;
 }
 
-std::string dimacsSolutionText(const FlowNetwork& network, const FordFulkerson& solver, int source,
-                               int sink) {
-    std::string out =
+void writeDimacsSolution(std::ostream& out, const FlowNetwork& network, const FordFulkerson& solver,
+                         int source, int sink) {
+    std::string text =
         "c maxflow: maximum flow of a DIMACS problem by breadth-first augmenting paths\n";
-    out += "c nodes ";
-    appendNumber(out, network.vertexCount());
-    out += ", arcs ";
-    appendNumber(out, static_cast<std::int64_t>(network.storedEdges().size()));
-    out += ", source ";
-    appendNumber(out, source + 1);
-    out += ", sink ";
-    appendNumber(out, sink + 1);
-    out += '\n';
-    appendLine(out, 's', {static_cast<std::int64_t>(solver.getValue())});
+    text += "c nodes ";
+    appendNumber(text, network.vertexCount());
+    text += ", arcs ";
+    appendNumber(text, static_cast<std::int64_t>(network.storedEdges().size()));
+    text += ", source ";
+    appendNumber(text, source + 1);
+    text += ", sink ";
+    appendNumber(text, sink + 1);
+    text += '\n';
+    appendLine(text, 's', {static_cast<std::int64_t>(solver.getValue())});
+    // Millions of arcs make a long text, so it is passed on piece by piece.
+    std::streambuf& buffer = *out.rdbuf();
+    const auto passOn = [&text, &buffer] {
+        buffer.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    };
+    constexpr std::size_t kPiece = 1 << 16;
     for (const StoredEdge& stored : network.storedEdges()) {
         const FlowEdge& e = *stored.edge;
-        appendLine(out, 'f', {e.from() + 1, e.to() + 1, static_cast<std::int64_t>(e.flow)});
-    }
-    out += "c source side:";
-    for (int vid = 0; vid < network.vertexCount(); ++vid) {
-        if (solver.isInCut(vid)) {
-            out += ' ';
-            appendNumber(out, vid + 1);
+        appendLine(text, 'f', {e.from() + 1, e.to() + 1, static_cast<std::int64_t>(e.flow)});
+        if (text.size() >= kPiece) {
+            passOn();
         }
     }
-    out += '\n';
-    return out;
+    text += "c source side:";
+    for (int vid = 0; vid < network.vertexCount(); ++vid) {
+        if (solver.isInCut(vid)) {
+            text += ' ';
+            appendNumber(text, vid + 1);
+            if (text.size() >= kPiece) {
+                passOn();
+            }
+        }
+    }
+    text += '\n';
+    passOn();
+    out.flush();
 }

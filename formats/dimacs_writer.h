@@ -15,6 +15,7 @@
 #ifndef MAXFLOW_FORMATS_DIMACS_WRITER_H
 #define MAXFLOW_FORMATS_DIMACS_WRITER_H
 
+#include <ostream>
 #include <string>
 
 #include "network/flow_network.h"
@@ -22,8 +23,9 @@
 
 std::string dimacsProblemText(const FlowNetwork& network, int source, int sink);
 
-// For a network read from a DIMACS problem, every arc of it stored.
-std::string dimacsSolutionText(const FlowNetwork& network, const FordFulkerson& solver, int source,
-                               int sink);
+// For a network read from a DIMACS problem, every arc of it stored; written
+// to `out` piece by piece, then flushed.
+void writeDimacsSolution(std::ostream& out, const FlowNetwork& network, const FordFulkerson& solver,
+                         int source, int sink);
 
 #endif

@@ -92,6 +92,9 @@ public:
     // of the previous search, which are exactly those of the vertices that
     // search queued, so a short search costs little however large the graph.
     bool hasAugmentedPath(FlowGraph* g, int s, int t) {
+        if (firstNeighbour.size() != index(g->vertexCount()) + 1) {
+            indexNeighbours(*g);
+        }
         for (const int marked : queue) {
             wasVisited[index(marked)] = false;
             edgeTo[index(marked)] = nullptr;
@@ -105,21 +108,18 @@ public:
                 *narrationStream << "hasAugmentedPath(): popped from queue vertex " << frontVid
                                  << std::endl;
             }
-            for (FlowEdge* e : g->getAdjEdges(frontVid)) {
+            for (std::size_t at = firstNeighbour[index(frontVid)];
+                 at < firstNeighbour[index(frontVid) + 1]; ++at) {
+                FlowEdge* const e = neighbours[at].edge;
+                const int otherVid = neighbours[at].vid;
                 if (debug) {
                     *narrationStream << "hasAugmentedPath(): considering edge " << e->getString()
                                      << std::endl;
-                }
-                const int otherVid = e->other(frontVid);
-                if (debug) {
                     *narrationStream << "hasAugmentedPath():    considering connected vertex "
                                      << otherVid << std::endl;
                 }
-                // An edge kept only at its in-range end leads nowhere.
-                if (!g->isVertex(otherVid)) {
-                    continue;
-                }
-                if (e->getResidualCapacityTo(otherVid) > 0 && !wasVisited[index(otherVid)]) {
+                // The mark first: it is at hand, while the edge may be far off in memory.
+                if (!wasVisited[index(otherVid)] && e->getResidualCapacityTo(otherVid) > 0) {
                     edgeTo[index(otherVid)] = e;
                     wasVisited[index(otherVid)] = true;
                     if (debug) {
@@ -191,6 +191,30 @@ public:
 private:
     static std::size_t index(int vid) { return static_cast<std::size_t>(vid); }
 
+    // Lays out every vertex's list, in list order, with the neighbour each
+    // edge leads to; neighbours outside the graph are left out, since an
+    // edge kept only at its in-range end leads nowhere.
+    void indexNeighbours(const FlowGraph& g) {
+        const int N = g.vertexCount();
+        std::size_t listed = 0;
+        for (int vid = 0; vid < N; ++vid) {
+            listed += g.getAdjEdges(vid).size();
+        }
+        neighbours.clear();
+        neighbours.reserve(listed);
+        firstNeighbour.assign(index(N) + 1, 0);
+        for (int vid = 0; vid < N; ++vid) {
+            firstNeighbour[index(vid)] = neighbours.size();
+            for (FlowEdge* e : g.getAdjEdges(vid)) {
+                const int otherVid = e->other(vid);
+                if (g.isVertex(otherVid)) {
+                    neighbours.push_back({e, otherVid});
+                }
+            }
+        }
+        firstNeighbour[index(N)] = neighbours.size();
+    }
+
     // Sends the bottleneck along the path the last search found, narrating
     // the path line and, with `keepRecord`, recording the augmentation.
     void augment(int s, int t, bool keepRecord) {
@@ -254,6 +278,15 @@ private:
     std::ostream* narrationStream;  // null: no narration at all
     FlowGraph* graph;               // not owned
     std::vector<int> queue;         // the latest search's queue: the vertices it marked
+    // The search's copy of the lists, one array for all (the edges do not
+    // move or change ends while the solver works): vertex v's neighbours are
+    // neighbours[firstNeighbour[v]] up to neighbours[firstNeighbour[v + 1]].
+    struct Neighbour {
+        FlowEdge* edge;
+        int vid;  // where the edge leads from the vertex whose list holds it
+    };
+    std::vector<std::size_t> firstNeighbour;
+    std::vector<Neighbour> neighbours;
     std::vector<Augmentation> augmentations;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ TEST(FlowEdge, ConstructorAnnouncesItselfOnItsOwnLine) {
     EXPECT_EQ(edge.to(), 3);
     EXPECT_EQ(edge.getCapacity(), 7);
     EXPECT_EQ(edge.getFlow(), 0);
+}
+
+TEST(FlowEdge, AnnouncesItselfOnTheStreamItIsGivenOrNowhere) {
+    ConsoleCapture console;
+    std::ostringstream narration;
+    const FlowEdge told(4, 1, -2, &narration);
+    const FlowEdge silent(0, 1, 3, nullptr);
+    EXPECT_EQ(narration.str(), "\nFlowEdge: constructor here with 4, 1, -2\n");
+    EXPECT_EQ(console.output(), "");
+    EXPECT_EQ(silent.getCapacity(), 3);
 }
 
 TEST(FlowEdge, UnseededLabelsFollowTheCLibrarySequence) {
@@ -112,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EdgeText,
     testing::Values(TextCase{"PartlyUsed", 83, 0, 1, 2, 4, "(83:0,1:2.000000/4.000000)"},
                     TextCase{"Empty", 7, 2, 3, 0, 0, "(7:2,3:0.000000/0.000000)"},
+                    TextCase{"AllFieldsZero", 0, 0, 0, 0, 0, "(0:0,0:0.000000/0.000000)"},
+                    TextCase{"NegativeZeroFlow", 3, 1, 2, -0.0, 4, "(3:1,2:-0.000000/4.000000)"},
                     TextCase{"Fraction", 0, 1, 0, 2.5, 12, "(0:1,0:2.500000/12.000000)"},
                     TextCase{"NegativeNumbers", 15, -4, 9, 0, -2, "(15:-4,9:0.000000/-2.000000)"},
                     TextCase{"LargestCapacity", 99, 5, 6, 2147483647, 2147483647,

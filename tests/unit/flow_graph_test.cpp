@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <deque>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +84,62 @@ TEST(FlowGraph, ListingFollowsEveryChangeToAnEdge) {
                                  "0->(7:0,1:2.500000/-1.000000)\n"
                                  "1->(7:0,1:2.500000/-1.000000)(9:2,0:0.000000/6.000000)\n"
                                  "2->(9:2,0:0.000000/6.000000)\n");
+}
+
+// A kept line must change when an edge on it changes, even when the edge
+// starts out with every printed field zero or shares its list with others.
+TEST(FlowGraph, ListingShowsAnEdgeWhoseFieldsAreAllZeroAndItsLaterChanges) {
+    NetworkFixture net(2);
+    FlowEdge* zero = net.offer(0, 0, 0, 0);
+    EXPECT_EQ(net.listing(), kListingHeader + "0->(0:0,0:0.000000/0.000000)\n1->\n");
+    zero->flow = -0.0;  // equal to 0, yet printed differently
+    EXPECT_EQ(net.listing(), kListingHeader + "0->(0:0,0:-0.000000/0.000000)\n1->\n");
+}
+
+TEST(FlowGraph, MessagesGoToTheStreamItIsGivenOrNowhere) {
+    std::deque<FlowEdge> edges;
+    std::ostringstream messages;
+    FlowGraph told(2, false, &messages);
+    FlowGraph silent(2, false, nullptr);
+    ConsoleCapture console;
+    for (FlowGraph* graph : {&told, &silent}) {
+        for (const auto& [a, b] : {std::pair{0, 1}, std::pair{0, 1}, std::pair{1, 5}}) {
+            edges.emplace_back(a, b, 1, nullptr);
+            edges.back().id = 4;
+            graph->addEdge(&edges.back());
+        }
+        EXPECT_EQ(graph->duplicateAdjacencies(), 2);
+    }
+    const std::string refusal =
+        "addAdj() duplicate directed edge requested (will be ignored): (4:0,1:0.000000/1.000000)\n";
+    EXPECT_EQ(messages.str(),
+              refusal + refusal + "addAdj: vertex 5 is out of bounds 0, 1. Abort.\n");
+    EXPECT_EQ(console.output(), "");
+}
+
+// Each edge some list took, once, in the order stored, with the lists that hold it.
+TEST(FlowGraph, StoredEdgesHoldEveryStoredEdgeOnceWithItsLists) {
+    NetworkFixture net(4);
+    FlowEdge* first = net.offer(0, 1, 4, 1);
+    net.offer(0, 1, 4, 2);                   // refused in both lists
+    FlowEdge* loop = net.offer(2, 2, 4, 3);  // stored once
+    FlowEdge* half = net.offer(9, 3, 4, 4);  // stored at its head only
+    net.offer(7, 8, 4, 5);                   // stored nowhere
+    FlowEdge* last = net.offer(3, 0, 4, 6);
+    const std::vector<StoredEdge>& stored = net.graph.storedEdges();
+    ASSERT_EQ(stored.size(), 4U);
+    const std::size_t none = StoredEdge::kNoList;
+    EXPECT_EQ(stored[0].edge, first);
+    EXPECT_EQ(stored[0].firstList, 0U);
+    EXPECT_EQ(stored[0].secondList, 1U);
+    EXPECT_EQ(stored[1].edge, loop);
+    EXPECT_EQ(stored[1].secondList, none);
+    EXPECT_EQ(stored[2].edge, half);
+    EXPECT_EQ(stored[2].firstList, 3U);
+    EXPECT_EQ(stored[2].secondList, none);
+    EXPECT_EQ(stored[3].edge, last);
+    EXPECT_EQ(stored[3].firstList, 3U);
+    EXPECT_EQ(stored[3].secondList, 0U);
 }
 
 TEST(FlowGraph, SecondEdgeWithTheSamePairIsRefusedInBothLists) {

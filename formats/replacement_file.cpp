@@ -22,6 +22,9 @@ struct Target {
 
 // Resolves `target`; an error number when it cannot be a file to write.
 int resolve(const std::string& target, Target& resolved) {
+    if (target.empty()) {
+        return ENOENT;
+    }
     resolved.path = target;
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0) {
@@ -134,9 +137,6 @@ std::string reason(int error) {
 }  // namespace
 
 std::string whyTargetIsNotWritable(const std::string& target) {
-    if (target.empty()) {
-        return reason(ENOENT);
-    }
     Target resolved;
     if (const int error = resolve(target, resolved); error != 0) {
         return reason(error);
@@ -155,15 +155,10 @@ std::string whyTargetIsNotWritable(const std::string& target) {
 }
 
 std::string replaceFile(const std::string& target, const std::string& contents) {
-    if (target.empty()) {
-        return reason(ENOENT);
-    }
     Target resolved;
     if (const int error = resolve(target, resolved); error != 0) {
         return reason(error);
     }
-    if (resolved.exists && !resolved.regular) {
-        return reason(writeInPlace(resolved.path, contents));
-    }
-    return reason(writeByRename(resolved, contents));
+    return reason(resolved.exists && !resolved.regular ? writeInPlace(resolved.path, contents)
+                                                       : writeByRename(resolved, contents));
 }

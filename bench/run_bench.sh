@@ -6,7 +6,10 @@
 # spread and the program's peak resident memory.
 #   bench/run_bench.sh [RUNS]
 # Before timing it checks that the 400-vertex transcript is still, byte for
-# byte, the one the program produced before any optimisation.
+# byte, the one the program produced before any optimisation. Then it runs
+# the DIMACS benchmark (bench_dimacs.sh: --dimacs against Boost Graph) and the
+# drawing benchmark (bench_drawing.sh: --quiet --html against Graphviz's
+# command line), each with the same RUNS.
 set -euo pipefail
 runs=${1:-7}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,3 +52,8 @@ for size in "200 1000" "400 2000" "800 4000"; do
   printf '%-10s %10d MB %8.3f %8s %13.3f s %9.1f MB\n' "$vertices/$edges" $((bytes / 1000000)) \
     "$(median "${ratios[@]}")" "$spread" "$(median "${times[@]}")" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
 done
+
+echo
+bench/bench_dimacs.sh "$runs"
+echo
+bench/bench_drawing.sh "$runs"

@@ -1,1 +1,10 @@
-# DIMACS benchmark tools
+# DIMACS benchmark tools: a problem generator, Boost Graph's reader and
+# solvers as the reference (a benchmark dependency only, header-only parts),
+# and the program's reader alone.
+find_package(Boost REQUIRED)
+add_executable(generate_dimacs ${CMAKE_CURRENT_LIST_DIR}/generate_dimacs.cpp)
+add_executable(boost_max_flow ${CMAKE_CURRENT_LIST_DIR}/boost_max_flow.cpp)
+target_link_libraries(boost_max_flow PRIVATE Boost::boost)
+target_compile_features(boost_max_flow PRIVATE cxx_std_17)
+add_executable(read_dimacs ${CMAKE_CURRENT_LIST_DIR}/read_dimacs.cpp)
+target_link_libraries(read_dimacs PRIVATE maxflow_dimacs)

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Measures the page of the 400-vertex, 2000-edge network: the whole run
+# `maxflow --quiet --html PAGE` (network on standard input) against Graphviz's
+# own command line laying out the same drawing, `ENGINE -Tsvg DOTFILE`, where
+# DOTFILE is what `maxflow --quiet --dot` writes for the network: the very
+# text the page is laid out from, with the engine in its layout attribute.
+# Alternates the two RUNS times each (default 7) and prints the median of the
+# time ratios program/Graphviz (target at most 1.3), their spread, both
+# medians and the page size (target at most 3 MB), and whether both targets
+# are met; exits 1 when one is missed.
+#   bench/bench_drawing.sh [RUNS]
+# Builds preset bench (or, with MAXFLOW_BENCH_BUILD_DIR set, the same
+# configuration in that directory).
+set -euo pipefail
+runs=${1:-7}
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${MAXFLOW_BENCH_BUILD_DIR:-}
+if [ -z "$build" ]; then
+  build=build/bench
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench >/dev/null
+else
+  cmake --preset bench -B "$build" >/dev/null
+  cmake --build "$build" -j 4 >/dev/null
+fi
+tools=$build/bench
+program=$build/app/maxflow
+data=$build/data
+mkdir -p "$data"
+
+network=$data/net_400.txt
+page=$data/page_400.html
+dot_file=$data/page_400.dot
+"$tools/generate_network" 400 2000 > "$network"
+"$program" --quiet --dot "$dot_file" < "$network" > /dev/null
+engine=$(sed -n 's/^ *graph \[layout=\([a-z]*\).*/\1/p' "$dot_file")
+engine_path=$(command -v "$engine") || { echo "no Graphviz command '$engine'"; exit 1; }
+echo "400/2000: laid out by $engine"
+
+ratios=() program_times=() graphviz_times=()
+for ((i = 0; i < runs; i++)); do
+  read -r program_time _ < <("$tools/measure" "$network" "$program" --quiet --html "$page")
+  read -r graphviz_time _ < <("$tools/measure" /dev/null "$engine_path" -Tsvg "$dot_file")
+  ratios+=("$(awk -v p="$program_time" -v g="$graphviz_time" 'BEGIN { printf "%.4f", p / g }')")
+  program_times+=("$program_time")
+  graphviz_times+=("$graphviz_time")
+done
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio=$(median "${ratios[@]}")
+spread=$(printf '%s\n' "${ratios[@]}" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f-%.2f", lo, hi }')
+bytes=$(wc -c < "$page")
+
+printf '%-10s %8s %10s %16s %16s %12s\n' network ratio spread "program median" "$engine median" "page size"
+printf '%-10s %8.3f %10s %14.3f s %14.3f s %9.2f MB\n' 400/2000 "$ratio" "$spread" \
+  "$(median "${program_times[@]}")" "$(median "${graphviz_times[@]}")" \
+  "$(awk -v b="$bytes" 'BEGIN { print b / 1000000 }')"
+
+if awk -v r="$ratio" -v b="$bytes" 'BEGIN { exit !(r <= 1.3 && b <= 3000000) }'; then
+  echo "targets met: ratio at most 1.3, page at most 3 MB"
+else
+  echo "target missed: ratio at most 1.3, page at most 3 MB"
+  exit 1
+fi

@@ -1,0 +1,32 @@
+// DOT writer: the final flow and the minimum cut of a run as one Graphviz
+// digraph, for people who render or edit it themselves, and the text the
+// HTML page lays out.
+//
+// What it shows: every vertex 0..vertexCount-1 as node `v<id>` (id = vertex +
+// firstId) labelled with its id, the source with "s" and the sink with "t" and
+// both with a double border; every drawn edge, in entry order, as
+// `v<tail> -> v<head>` labelled "flow/capacity" in whole numbers. The source
+// side of the cut is filled blue with a solid border, the sink side orange
+// with a dashed border; cut edges (tail on the source side, head not) are
+// red, thick and dashed; edges of capacity 0 or less, which never carry flow,
+// are grey and dotted (still red and thick when they cross the cut).
+// Self-loops and antiparallel pairs are separate edges.
+//
+// Invariants: the text is a function of the run alone (byte for byte the
+// same for the same run); node `id`s are "v<id>", edge `id`s are "e<index in
+// run.edges>", so an SVG rendering carries them; the graph's `layout`
+// attribute names the engine layoutEngineFor() picks for the network's size,
+// with the `dot` hints (rankdir=LR, source rank=min, sink rank=max) always
+// present and the spring engines' hints only when one of them is chosen.
+#ifndef MAXFLOW_FORMATS_DOT_WRITER_H
+#define MAXFLOW_FORMATS_DOT_WRITER_H
+
+#include <string>
+
+#include "formats/drawn_run.h"
+
+// Throws std::invalid_argument for a run that is not consistent (a vertex,
+// an edge index or a path out of range).
+std::string renderDot(const DrawnRun& run);
+
+#endif

@@ -1,0 +1,114 @@
+// Runs the real program with --html on each input and checks the run it
+// writes into the page's data island against the known answer, written by
+// hand from the golden transcripts: the drawn edges in entry order with their
+// final flows, every path (sink first) with its bottleneck, the value and the
+// source side.
+//   node data_island_test.mjs PROGRAM REPO_ROOT OUT_DIR
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const [program, root, outDir] = process.argv.slice(2);
+mkdirSync(outDir, { recursive: true });
+
+const edge = (tail, head, capacity, flow) => ({ tail, head, capacity, flow });
+const path = (vertices, bottleneck) => ({ vertices, bottleneck });
+
+const cases = [
+  {
+    name: 'example_a',
+    input: 'examples/example_a.txt',
+    run: {
+      vertexCount: 3, source: 0, sink: 2, value: 6,
+      edges: [edge(0, 1, 4, 2), edge(0, 2, 4, 4), edge(1, 2, 2, 2)],
+      paths: [path([2, 0], 4), path([2, 1, 0], 2)],
+      sourceSide: [0, 1],
+    },
+  },
+  {
+    name: 'example_b',
+    input: 'examples/example_b.txt',
+    run: {
+      vertexCount: 4, source: 0, sink: 3, value: 8,
+      edges: [edge(0, 1, 4, 4), edge(0, 2, 8, 4), edge(2, 1, 1, 1), edge(2, 3, 3, 3),
+        edge(1, 3, 8, 5)],
+      paths: [path([3, 1, 0], 4), path([3, 2, 0], 3), path([3, 1, 2, 0], 1)],
+      sourceSide: [0, 2],
+    },
+  },
+  {
+    name: 'example_c',
+    input: 'examples/example_c.txt',
+    run: {
+      vertexCount: 5, source: 0, sink: 4, value: 8,
+      edges: [edge(0, 2, 5, 5), edge(0, 3, 3, 3), edge(2, 3, 3, 0), edge(2, 1, 3, 2),
+        edge(2, 4, 3, 3), edge(3, 1, 5, 3), edge(1, 4, 7, 5)],
+      paths: [path([4, 2, 0], 3), path([4, 1, 2, 0], 2), path([4, 1, 3, 0], 3)],
+      sourceSide: [0],
+    },
+  },
+  {
+    name: 'example_d',
+    input: 'examples/example_d.txt',
+    run: {
+      vertexCount: 8, source: 0, sink: 7, value: 28,
+      edges: [edge(0, 1, 10, 10), edge(1, 2, 9, 9), edge(2, 7, 10, 9), edge(0, 3, 5, 5),
+        edge(3, 4, 8, 8), edge(4, 7, 10, 9), edge(1, 3, 4, 0), edge(1, 4, 15, 1),
+        edge(2, 4, 15, 0), edge(3, 5, 4, 0), edge(4, 6, 15, 0), edge(0, 5, 15, 13),
+        edge(5, 6, 16, 13), edge(6, 3, 6, 3), edge(6, 7, 10, 10)],
+      paths: [path([7, 2, 1, 0], 9), path([7, 4, 1, 0], 1), path([7, 4, 3, 0], 5),
+        path([7, 6, 5, 0], 10), path([7, 4, 3, 6, 5, 0], 3)],
+      sourceSide: [0, 3, 5, 6],
+    },
+  },
+  {
+    // The second path crosses 1 -> 2 from 2 back to 1 and cancels its unit.
+    name: 'backward_arc',
+    input: 'tests/golden/backward_arc.in',
+    run: {
+      vertexCount: 6, source: 0, sink: 5, value: 2,
+      edges: [edge(0, 1, 1, 1), edge(1, 2, 1, 0), edge(2, 5, 1, 1), edge(0, 3, 1, 1),
+        edge(3, 2, 1, 1), edge(1, 4, 1, 1), edge(4, 5, 1, 1)],
+      paths: [path([5, 2, 1, 0], 1), path([5, 4, 1, 2, 3, 0], 1)],
+      sourceSide: [0],
+    },
+  },
+  {
+    // Refused: the repeated 0 1 and 1 4 pairs; not drawn: 1 7, whose head is
+    // no vertex; drawn once: the self-loop 2 2; drawn but never carrying
+    // flow: 0 2 (capacity 0) and 0 3 (capacity -3).
+    name: 'mixed_edges',
+    input: 'tests/drawing/mixed_edges.in',
+    run: {
+      vertexCount: 5, source: 0, sink: 4, value: 3,
+      edges: [edge(0, 1, 3, 3), edge(1, 4, 2, 2), edge(2, 2, 4, 0), edge(0, 2, 0, 0),
+        edge(2, 4, 6, 1), edge(0, 3, -3, 0), edge(3, 4, 5, 0), edge(1, 2, 2, 1),
+        edge(2, 1, 1, 0)],
+      paths: [path([4, 1, 0], 2), path([4, 2, 1, 0], 1)],
+      sourceSide: [0],
+    },
+  },
+];
+
+// The JSON text of <script type="application/json" id="maxflow-run">.
+function islandOf(page) {
+  const match = page.match(
+    /<script type="application\/json" id="maxflow-run">([\s\S]*?)<\/script>/);
+  assert.ok(match, 'the page has no maxflow-run island');
+  return match[1];
+}
+
+for (const row of cases) {
+  test(row.name, () => {
+    const page = join(outDir, row.name + '.html');
+    const result = spawnSync(program, ['--html', page, join(root, row.input)],
+      { encoding: 'utf8', timeout: 60000 });
+    assert.equal(result.status, 0, 'exit status; standard error: ' + result.stderr);
+    assert.equal(result.stderr, '', 'standard error');
+    const text = islandOf(readFileSync(page, 'utf8'));
+    assert.ok(!/\d[.eE]/.test(text), 'every number is written as a whole number');
+    assert.deepEqual(JSON.parse(text), row.run);
+  });
+}

@@ -101,16 +101,16 @@ public:
             failed = true;
             return;
         }
-        if (!line.dotFile.empty()) {
-            write(line.dotFile, renderDot(run));
-        }
-        if (!line.htmlFile.empty()) {
-            try {
-                write(line.htmlFile, renderHtmlPage(run));
-            } catch (const std::exception& error) {
-                complain("cannot draw the network: " + std::string(error.what()));
-                failed = true;
+        try {
+            if (!line.dotFile.empty()) {
+                write(line.dotFile, renderDot(run));
             }
+            if (!line.htmlFile.empty()) {
+                write(line.htmlFile, renderHtmlPage(run));
+            }
+        } catch (const std::exception& error) {
+            complain("cannot draw the network: " + std::string(error.what()));
+            failed = true;
         }
     }
 

@@ -48,7 +48,11 @@ fi
 timeout 10 "$program" < "$example" >&- 2> "$work/err"
 expect_write_error "closed standard output" $? "Bad file descriptor"
 
-timeout 10 "$program" < "$example" 2> "$work/err" | head -c 10 > /dev/null
+# Megabytes of narration, far more than a pipe holds, so the program is
+# still writing when the reader goes.
+awk 'BEGIN { print 400; for (i = 0; i < 399; i++) print i, i + 1, 5; print "-1 -1 -1\n0\n399" }' \
+  > "$work/long.txt"
+timeout 10 "$program" < "$work/long.txt" 2> "$work/err" | head -c 10 > /dev/null
 status=${PIPESTATUS[0]}
 [ "$status" -eq 141 ] || fail "closed pipe: status $status, expected 141 (SIGPIPE)"
 [ -s "$work/err" ] && fail "closed pipe: wrote to standard error"

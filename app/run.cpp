@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <ios>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -67,16 +69,15 @@ public:
     explicit Outputs(const CommandLine& commandLine) : line(commandLine) {}
 
     bool allWritable() const {
-        for (const std::string* target : {&line.exportDimacsFile, &line.htmlFile, &line.dotFile}) {
-            if (target->empty()) {
-                continue;
-            }
-            if (const std::string why = whyTargetIsNotWritable(*target); !why.empty()) {
+        const std::string* const targets[] = {&line.exportDimacsFile, &line.htmlFile,
+                                              &line.dotFile};
+        return std::all_of(std::begin(targets), std::end(targets), [](const std::string* target) {
+            const std::string why = target->empty() ? "" : whyTargetIsNotWritable(*target);
+            if (!why.empty()) {
                 complain("cannot write " + quoted(*target) + ": " + why);
-                return false;
             }
-        }
-        return true;
+            return why.empty();
+        });
     }
 
     bool wantsPictures() const { return !line.htmlFile.empty() || !line.dotFile.empty(); }

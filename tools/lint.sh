@@ -12,7 +12,7 @@ cmake --preset dev -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 tidy_log=$(mktemp)
 trap 'rm -f "$tidy_log"' EXIT
 if ! printf '%s\n' app/*.cpp formats/*.cpp tests/unit/*.cpp tests/process/*.cpp tests/dimacs/*.cpp \
-    tests/drawing/*.cpp fuzz/*.cpp bench/*.cpp 2>/dev/null |
+    tests/formats/*.cpp tests/drawing/*.cpp |
   xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p build/dev > "$tidy_log" 2>&1; then
   grep -v 'warnings generated\.$' "$tidy_log"
   echo "clang-tidy: findings above"

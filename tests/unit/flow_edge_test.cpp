@@ -34,6 +34,7 @@ TEST(FlowEdge, AnnouncesItselfOnTheStreamItIsGivenOrNowhere) {
     const FlowEdge silent(0, 1, 3, nullptr);
     EXPECT_EQ(narration.str(), "\nFlowEdge: constructor here with 4, 1, -2\n");
     EXPECT_EQ(console.output(), "");
+    EXPECT_EQ(told.getCapacity(), -2);
     EXPECT_EQ(silent.getCapacity(), 3);
 }
 

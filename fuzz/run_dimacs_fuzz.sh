@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the DIMACS reader's libFuzzer target and fuzzes it for a bounded time.
 #   fuzz/run_dimacs_fuzz.sh [SECONDS] [WORKERS]   (default 60 seconds, 1 worker)
-# The corpus grows in fuzz/dimacs_corpus/, seeded from fuzz/dimacs_seeds/.
+# The corpus grows in fuzz/dimacs_corpus/, seeded from fuzz/dimacs_seeds/ and
+# the example problems.
 # Exits non-zero when the fuzzer finds a crash, a hang, a leak, undefined
 # behaviour or a result that breaks the reader's promises; the input that did
 # it is kept in fuzz/artifacts/.
@@ -13,7 +14,7 @@ cd "$root"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target dimacs_fuzzer >/dev/null
 mkdir -p fuzz/dimacs_corpus fuzz/artifacts
-cp fuzz/dimacs_seeds/* fuzz/dimacs_corpus/
+cp fuzz/dimacs_seeds/* examples/*.max fuzz/dimacs_corpus/
 # The line-length limit (1 MiB) is tested on its own; short inputs keep the
 # fuzzer on the many small lines where the rules meet.
 parallel=()

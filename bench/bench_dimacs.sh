@@ -12,14 +12,8 @@
 # same for reading only.
 set -euo pipefail
 runs=${1:-7}
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset bench >/dev/null
-cmake --build --preset bench >/dev/null
-tools=build/bench/bench
-program=build/bench/app/maxflow
-data=build/bench/data
-mkdir -p "$data"
+# shellcheck source=bench/build_bench.sh
+source "$(dirname "$0")/build_bench.sh"
 
 files=()
 seed=1

@@ -13,21 +13,8 @@
 # configuration in that directory).
 set -euo pipefail
 runs=${1:-7}
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-build=${MAXFLOW_BENCH_BUILD_DIR:-}
-if [ -z "$build" ]; then
-  build=build/bench
-  cmake --preset bench >/dev/null
-  cmake --build --preset bench >/dev/null
-else
-  cmake --preset bench -B "$build" >/dev/null
-  cmake --build "$build" -j 4 >/dev/null
-fi
-tools=$build/bench
-program=$build/app/maxflow
-data=$build/data
-mkdir -p "$data"
+# shellcheck source=bench/build_bench.sh
+source "$(dirname "$0")/build_bench.sh"
 
 network=$data/net_400.txt
 page=$data/page_400.html

@@ -71,6 +71,7 @@ public:
         if (!g->isVertex(s) || !g->isVertex(t) || s == t) {
             return;
         }
+        indexNeighbours(*g);
         while (hasAugmentedPath(g, s, t)) {
             augment(s, t, keepRecord);
             if (narrationStream != nullptr) {
@@ -91,10 +92,9 @@ public:
     // marked or the queue is empty. It first clears the marks and tree edges
     // of the previous search, which are exactly those of the vertices that
     // search queued, so a short search costs little however large the graph.
-    bool hasAugmentedPath(FlowGraph* g, int s, int t) {
-        if (firstNeighbour.size() != index(g->vertexCount()) + 1) {
-            indexNeighbours(*g);
-        }
+    // The graph's lists are walked through the neighbour index the
+    // constructor took of them.
+    bool hasAugmentedPath(FlowGraph* /*g*/, int s, int t) {
         for (const int marked : queue) {
             wasVisited[index(marked)] = false;
             edgeTo[index(marked)] = nullptr;
@@ -278,8 +278,9 @@ private:
     std::ostream* narrationStream;  // null: no narration at all
     FlowGraph* graph;               // not owned
     std::vector<int> queue;         // the latest search's queue: the vertices it marked
-    // The search's copy of the lists, one array for all (the edges do not
-    // move or change ends while the solver works): vertex v's neighbours are
+    // The search's copy of g's lists, taken once the constructor has checked
+    // s and t, in one array for all (the edges do not move or change ends
+    // while the solver works): vertex v's neighbours are
     // neighbours[firstNeighbour[v]] up to neighbours[firstNeighbour[v + 1]].
     struct Neighbour {
         FlowEdge* edge;

@@ -54,15 +54,15 @@ public:
           options(solveOptions),
           tuning(chosen),
           counts(counted),
-          // Reached all over by node, like the arcs.
-          label(at(n), n),
-          excess(at(n), 0),
-          current(at(n), 0),
-          next(at(n), kNone),
-          prev(at(n), kNone),
-          activeHead(at(n), kNone),
-          memberHead(at(n), kNone),
-          order(at(n), 0) {
+          // Reached all over by node, like the arcs; filled below.
+          label(at(n)),
+          excess(at(n)),
+          current(at(n)),
+          next(at(n)),
+          prev(at(n)),
+          activeHead(at(n)),
+          memberHead(at(n)),
+          order(at(n)) {
         if (options.onPushRelabelEvent) {
             listener = &options.onPushRelabelEvent;
             edgeOfArc = network.edgeOfArcs();
@@ -80,6 +80,7 @@ public:
             found.resize(at(options.threads));
             foundChunks.resize(at(options.threads));
         }
+        fillNodeArrays();
     }
 
     void solve(std::int32_t source, std::int32_t sink) {
@@ -137,6 +138,28 @@ public:
     }
 
 private:
+    // The arrays' first values; on the crew, which also faults their pages
+    // in: on one thread, a fresh page costs as much as the search over it.
+    void fillNodeArrays() {
+        const auto fill = [this](std::size_t low, std::size_t high) {
+            const auto from = static_cast<std::ptrdiff_t>(low);
+            const auto to = static_cast<std::ptrdiff_t>(high);
+            std::fill(label.begin() + from, label.begin() + to, n);
+            std::fill(excess.begin() + from, excess.begin() + to, 0);
+            std::fill(current.begin() + from, current.begin() + to, 0U);
+            std::fill(next.begin() + from, next.begin() + to, kNone);
+            std::fill(prev.begin() + from, prev.begin() + to, kNone);
+            std::fill(activeHead.begin() + from, activeHead.begin() + to, kNone);
+            std::fill(memberHead.begin() + from, memberHead.begin() + to, kNone);
+            std::fill(order.begin() + from, order.begin() + to, 0);
+        };
+        if (crew) {
+            forEachChunk(*crew, at(n), kFillChunk, fill);
+        } else {
+            fill(0, at(n));
+        }
+    }
+
     void runPhase() {
         if (tuning.highestLabel) {
             runHighestLabel();
@@ -962,10 +985,10 @@ private:
     LargeArray<std::uint32_t> current;
     LargeArray<std::int32_t> next;  // list links, by node
     LargeArray<std::int32_t> prev;
-    std::vector<std::int32_t> activeHead;  // by label
-    std::vector<std::int32_t> memberHead;  // by label
-    std::vector<std::int32_t> order;       // the global relabelling's queue
-    std::vector<std::int32_t> ring;        // first in, first out only
+    LargeArray<std::int32_t> activeHead;  // by label
+    LargeArray<std::int32_t> memberHead;  // by label
+    LargeArray<std::int32_t> order;       // the global relabelling's queue
+    std::vector<std::int32_t> ring;       // first in, first out only
     // The global relabelling on threads only.
     std::unique_ptr<Crew> crew;
     std::vector<std::size_t> levelStarts;          // in `order`

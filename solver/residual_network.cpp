@@ -42,14 +42,18 @@ BasicResidualNetwork<Residual>::BasicResidualNetwork(const FlowProblem& problem,
     : nodes(std::max(problem.vertexCount, 0)),
       sourceNode(problem.source),
       sinkNode(problem.sink),
-      first(index(nodes) + 1, 0),
-      entering(index(nodes), 0),
-      forwardArcOfEdge(problem.edges.size(), kNoArc),
+      // Filled here, or by the layout on threads, which faults them in there.
+      first(index(nodes) + 1),
+      entering(index(nodes)),
+      forwardArcOfEdge(problem.edges.size()),
       threads(std::max(threadCount, 1)) {
     if (threads > 1 && (order == ArcOrder::ByHead || order == ArcOrder::ByScatteredHead)) {
         layOutByHeadOnThreads(problem, order == ArcOrder::ByScatteredHead);
         return;
     }
+    std::fill(first.begin(), first.end(), 0U);
+    std::fill(entering.begin(), entering.end(), 0U);
+    std::fill(forwardArcOfEdge.begin(), forwardArcOfEdge.end(), kNoArc);
     const std::size_t edgeCount = problem.edges.size();
     // Degrees, shifted by one so that the prefix sums give each node's
     // start; `entering` counts the leaving arcs meanwhile.
@@ -86,7 +90,7 @@ void BasicResidualNetwork<Residual>::layOutByEdgeNumber(const FlowProblem& probl
     // Only used with leavingFirst: where each node's entering arcs go.
     std::vector<std::uint32_t> nextEntering;
     if (leavingFirst) {
-        nextEntering = entering;
+        nextEntering.assign(entering.begin(), entering.end());
     }
     for (std::size_t i = 0; i < edgeCount; ++i) {
         const std::size_t edge = latestFirst ? edgeCount - 1 - i : i;
@@ -117,7 +121,7 @@ void BasicResidualNetwork<Residual>::layOutByHead(const FlowProblem& problem, bo
     // the arcs.
     {
         std::vector<std::uint32_t> nextLeaving(first.begin(), first.end() - 1);
-        std::vector<std::uint32_t> nextEntering(entering);
+        std::vector<std::uint32_t> nextEntering(entering.begin(), entering.end());
         for (std::size_t edge = 0; edge < edgeCount; ++edge) {
             // The writes land all over the arcs: where a later edge's will
             // land is known already, so its lines are asked for early.
@@ -170,9 +174,6 @@ void BasicResidualNetwork<Residual>::layOutByHead(const FlowProblem& problem, bo
 
 template <typename Residual>
 void BasicResidualNetwork<Residual>::sortGroups(std::int32_t v, bool scattered) {
-    const auto byHeadThenEdge = [](const Arc& a, const Arc& b) {
-        return a.head != b.head ? a.head < b.head : a.reverse < b.reverse;
-    };
     // Scattered: a node with few arcs has each group turned round and maybe
     // reversed by a hash of the node, which varies the order one node scans
     // its neighbours in from the next (a push then takes no fixed direction

@@ -60,6 +60,10 @@
 #include "solver/arc_memory.h"
 #include "solver/flow_result.h"
 
+namespace crew_detail {
+class Crew;
+}
+
 // Residual: std::int64_t holds every capacity; std::int32_t only those up
 // to 2^31 - 1 (BasicResidualNetwork::holds), in 12 bytes an arc. No arc's
 // residual capacity ever exceeds its edge's capacity, so it cannot overflow.
@@ -147,6 +151,14 @@ private:
     void layOutByHead(const FlowProblem& problem, bool scattered);
     // The same layout as layOutByHead, from zeroed counts, on `threads` threads.
     void layOutByHeadOnThreads(const FlowProblem& problem, bool scattered);
+    // Sorts each group of dealt arcs too large for one thread by
+    // byHeadThenEdge, on the crew.
+    void sortLargeGroups(crew_detail::Crew& crew);
+    // The order a node's groups are sorted in before any turning round:
+    // by head, then by edge number (in `reverse` until the arcs are linked).
+    static bool byHeadThenEdge(const Arc& a, const Arc& b) {
+        return a.head != b.head ? a.head < b.head : a.reverse < b.reverse;
+    }
     // Sorts v's two groups of dealt arcs (edge number in `reverse`), turns
     // them round if scattered, and maps the edges of its leaving ones.
     void sortGroups(std::int32_t v, bool scattered);
@@ -166,8 +178,8 @@ private:
     std::int32_t nodes;
     std::int32_t sourceNode;
     std::int32_t sinkNode;
-    std::vector<std::uint32_t> first;            // nodes + 1 entries
-    std::vector<std::uint32_t> entering;         // nodes entries
+    LargeArray<std::uint32_t> first;             // nodes + 1 entries
+    LargeArray<std::uint32_t> entering;          // nodes entries
     LargeArray<Arc> arcs;                        // each written by the layout
     LargeArray<std::uint32_t> forwardArcOfEdge;  // one per edge of the problem
     int threads;

@@ -13,7 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "solver/residual_network.h"
@@ -24,7 +26,34 @@ namespace {
 // Edges (or nodes) a thread takes at a time.
 constexpr std::size_t kEdgeChunk = 1U << 16U;
 constexpr std::size_t kNodeChunk = 1U << 12U;
-// A search level with fewer nodes is scanned on the calling thread.
+// A node's group of at least this many arcs is sorted on every thread.
+constexpr std::uint32_t kSortOnThreadsGroup = 1U << 15U;
+
+// Sorts [begin, end) on the crew: a piece on each member, then the pieces
+// merged in pairs, a round at a time.
+template <typename Item, typename Less>
+void sortOnThreads(Crew& crew, Item* begin, Item* end, Less less) {
+    if (std::is_sorted(begin, end, less)) {
+        return;  // as a generator often lists a hub's edges
+    }
+    const auto pieces = static_cast<std::size_t>(crew.size());
+    const auto size = static_cast<std::size_t>(end - begin);
+    const auto bound = [&](std::size_t piece) {
+        return begin + static_cast<std::ptrdiff_t>(std::min(pieces, piece) * size / pieces);
+    };
+    crew.run([&](int member) {
+        const auto piece = static_cast<std::size_t>(member);
+        std::sort(bound(piece), bound(piece + 1), less);
+    });
+    for (std::size_t width = 1; width < pieces; width *= 2) {
+        crew.run([&](int member) {
+            const std::size_t low = static_cast<std::size_t>(member) * 2 * width;
+            if (low + width < pieces) {
+                std::inplace_merge(bound(low), bound(low + width), bound(low + 2 * width), less);
+            }
+        });
+    }
+}
 
 bool hasArcs(const FlowProblem& problem, std::size_t edge) {
     return problem.isInNetwork(edge) && problem.edges[edge].tail != problem.edges[edge].head;
@@ -53,11 +82,45 @@ struct HubCounts {
 
 }  // namespace
 
+// A hub's group (the sink's on AK: half the nodes) sorted on one thread
+// would hold up the whole layout, so such groups are sorted first, each on
+// every thread; sortGroups then finds them in order.
+template <typename Residual>
+void BasicResidualNetwork<Residual>::sortLargeGroups(Crew& crew) {
+    std::mutex lock;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> large;
+    forEachChunk(crew, index(nodes), kNodeChunk * 16, [&](std::size_t low, std::size_t high) {
+        for (std::size_t v = low; v < high; ++v) {
+            const std::uint32_t bounds[3] = {first[v], entering[v], first[v + 1]};
+            for (int g = 0; g < 2; ++g) {
+                if (bounds[g + 1] - bounds[g] >= kSortOnThreadsGroup) {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    large.emplace_back(bounds[g], bounds[g + 1]);
+                }
+            }
+        }
+    });
+    for (const auto& [begin, end] : large) {
+        sortOnThreads(crew, arcs.data() + begin, arcs.data() + end, byHeadThenEdge);
+    }
+}
+
 template <typename Residual>
 void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& problem,
                                                            bool scattered) {
     Crew crew(threads);
     const std::size_t edgeCount = problem.edges.size();
+    forEachChunk(crew, index(nodes), kNodeChunk * 16, [&](std::size_t low, std::size_t high) {
+        std::fill(first.begin() + static_cast<std::ptrdiff_t>(low + 1),
+                  first.begin() + static_cast<std::ptrdiff_t>(high + 1), 0U);
+        std::fill(entering.begin() + static_cast<std::ptrdiff_t>(low),
+                  entering.begin() + static_cast<std::ptrdiff_t>(high), 0U);
+    });
+    first[0] = 0;
+    forEachChunk(crew, edgeCount, kEdgeChunk, [&](std::size_t low, std::size_t high) {
+        std::fill(forwardArcOfEdge.begin() + static_cast<std::ptrdiff_t>(low),
+                  forwardArcOfEdge.begin() + static_cast<std::ptrdiff_t>(high), kNoArc);
+    });
     std::atomic<std::size_t> arcTotal{0};
     // Degrees as the serial constructor counts them, by fetch-and-add; but
     // the source's and the sink's, which may be joined to most nodes (AK,
@@ -104,8 +167,14 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
     // Each arc dealt to its group, holding its edge number in `reverse` and
     // its room in `residual` until the arcs are linked.
     {
-        std::vector<std::uint32_t> nextLeaving(first.begin(), first.end() - 1);
-        std::vector<std::uint32_t> nextEntering(entering);
+        LargeArray<std::uint32_t> nextLeaving(index(nodes));
+        LargeArray<std::uint32_t> nextEntering(index(nodes));
+        forEachChunk(crew, index(nodes), kNodeChunk * 16, [&](std::size_t low, std::size_t high) {
+            const auto from = static_cast<std::ptrdiff_t>(low);
+            const auto to = static_cast<std::ptrdiff_t>(high);
+            std::copy(first.begin() + from, first.begin() + to, nextLeaving.begin() + from);
+            std::copy(entering.begin() + from, entering.begin() + to, nextEntering.begin() + from);
+        });
         forEachChunk(crew, edgeCount, kEdgeChunk, [&](std::size_t low, std::size_t high) {
             // The chunk's places in the hubs' groups, taken as one block each.
             HubCounts local;
@@ -144,6 +213,7 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
             }
         });
     }
+    sortLargeGroups(crew);
     forEachChunk(crew, index(nodes), kNodeChunk, [&](std::size_t low, std::size_t high) {
         for (std::size_t v = low; v < high; ++v) {
             sortGroups(static_cast<std::int32_t>(v), scattered);
@@ -217,6 +287,8 @@ std::vector<bool> BasicResidualNetwork<Residual>::reachableOnThreads(
 
 // The class itself is instantiated in residual_network.cpp; these members
 // are defined only here.
+template void BasicResidualNetwork<std::int64_t>::sortLargeGroups(Crew&);
+template void BasicResidualNetwork<std::int32_t>::sortLargeGroups(Crew&);
 template void BasicResidualNetwork<std::int64_t>::layOutByHeadOnThreads(const FlowProblem&, bool);
 template void BasicResidualNetwork<std::int32_t>::layOutByHeadOnThreads(const FlowProblem&, bool);
 template std::vector<std::int64_t> BasicResidualNetwork<std::int64_t>::edgeFlowsOnThreads(

@@ -14,7 +14,9 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <numeric>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,25 @@ FlowProblem hubsAcrossManyChunks() {
     return problem;
 }
 
+// A source and a sink joined to 50,000 nodes listed in no order, so their
+// groups are sorted on all the threads at once.
+FlowProblem hubsListedShuffled() {
+    FlowProblem problem;
+    problem.vertexCount = 50002;
+    problem.source = 0;
+    problem.sink = 1;
+    std::vector<std::int32_t> nodes(50000);
+    std::iota(nodes.begin(), nodes.end(), 2);
+    std::shuffle(nodes.begin(), nodes.end(), std::mt19937(34));
+    for (const std::int32_t v : nodes) {
+        problem.edges.push_back({0, v, v % 17});
+        problem.edges.push_back({(v * 31) % 50000 + 2, 1, 3});
+        problem.edges.push_back({v, (v * 7919) % 50000 + 2, 5});
+    }
+    problem.verdicts.assign(problem.edges.size(), EdgeVerdict::InNetwork);
+    return problem;
+}
+
 template <typename Residual>
 void expectSameLayoutOnThreads(const FlowProblem& problem, const Layout& layout) {
     const BasicResidualNetwork<Residual> serial(problem, layout.order);
@@ -273,6 +294,7 @@ TEST_P(LayoutOnThreads, IsTheSerialLayoutArcForArc) {
     problems.push_back({"parallel_edges", randomSparse(40, 5000, 50, 31)});
     problems.push_back({"random_sparse_large", randomSparse(30000, 150000, 1000, 32)});
     problems.push_back({"hubs_across_many_chunks", hubsAcrossManyChunks()});
+    problems.push_back({"hubs_listed_shuffled", hubsListedShuffled()});
     for (std::uint64_t seed = 1; seed <= 100; ++seed) {
         problems.push_back({"awkward", awkwardNetwork(seed)});
     }

@@ -3,9 +3,11 @@
 // value, the solve's time and, for push-relabel, what it did.
 //   solve_dimacs [--algorithm NAME] [--fifo] [--no-gap] [--earliest-first]
 //                [--latest-first] [--by-head] [--scattered] [--no-flows]
-//                [--layout-only]
+//                [--layout-only] [--threaded-discharge]
 //                [--global FACTOR] [--threads N] [--repeat TIMES] PROBLEM
-// --threads runs the parallel rounds on N threads, whatever the size.
+// --threads runs the parallel rounds on N threads, whatever the size (the
+// layout alone too, with --layout-only); --threaded-discharge runs phase
+// one's discharge on them as well, wherever enough nodes are active.
 // With --repeat the time is the fastest of that many solves.
 #include <algorithm>
 #include <charconv>
@@ -179,6 +181,8 @@ int main(int argc, char** argv) {
             flowsWanted = false;
         } else if (arg == "--check") {
             check = true;
+        } else if (arg == "--threaded-discharge") {
+            tuning.threadedDischarge = true;
         } else if (arg == "--no-gap") {
             tuning.gap = false;
         } else if (arg == "--repeat" && i + 1 < argc) {
@@ -196,6 +200,7 @@ int main(int argc, char** argv) {
         std::cerr
             << "usage: solve_dimacs [--algorithm NAME] [--fifo] [--no-gap] [--earliest-first]\n"
                "         [--latest-first] [--global F] [--no-flows] [--threads N]\n"
+               "         [--layout-only] [--threaded-discharge]\n"
                "         [--repeat TIMES] [--check] FILE\n";
         return 2;
     }
@@ -213,7 +218,7 @@ int main(int argc, char** argv) {
         SolveOptions options;
         options.flowsWanted = flowsWanted;
         if (layoutOnly) {
-            const ResidualNetwork network(problem, tuning.arcOrder);
+            const ResidualNetwork network(problem, tuning.arcOrder, std::max(threads, 1));
             result.value = network.arcCount();
         } else {
             options.threads = threads;

@@ -109,7 +109,12 @@ public:
 
     bool run(Crew& crew, Tally& tally) {
         std::vector<Tally> tallies(heaps.size());
-        crew.run([&](int member) { work(member, tallies[static_cast<std::size_t>(member)]); });
+        crew.run([&](int member) {
+            // Counted on the thread's own stack: the tallies share lines.
+            Tally mine;
+            work(member, mine);
+            tallies[static_cast<std::size_t>(member)] = mine;
+        });
         for (const Tally& each : tallies) {
             tally.pushes += each.pushes;
             tally.relabels += each.relabels;

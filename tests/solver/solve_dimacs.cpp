@@ -3,11 +3,12 @@
 // value, the solve's time and, for push-relabel, what it did.
 //   solve_dimacs [--algorithm NAME] [--fifo] [--no-gap] [--earliest-first]
 //                [--latest-first] [--by-head] [--scattered] [--no-flows]
-//                [--layout-only] [--threaded-discharge]
+//                [--layout-only] [--threaded-discharge] [--threaded-active N]
 //                [--global FACTOR] [--threads N] [--repeat TIMES] PROBLEM
 // --threads runs the parallel rounds on N threads, whatever the size (the
 // layout alone too, with --layout-only); --threaded-discharge runs phase
-// one's discharge on them as well, wherever enough nodes are active.
+// one's discharge on them as well, wherever enough nodes are active (N a
+// thread: 512 unless given).
 // With --repeat the time is the fastest of that many solves.
 #include <algorithm>
 #include <charconv>
@@ -183,6 +184,9 @@ int main(int argc, char** argv) {
             check = true;
         } else if (arg == "--threaded-discharge") {
             tuning.threadedDischarge = true;
+        } else if (arg == "--threaded-active" && i + 1 < argc) {
+            tuning.threadedActive = static_cast<std::size_t>(std::strtoul(argv[++i], nullptr, 10));
+
         } else if (arg == "--no-gap") {
             tuning.gap = false;
         } else if (arg == "--repeat" && i + 1 < argc) {
@@ -200,7 +204,7 @@ int main(int argc, char** argv) {
         std::cerr
             << "usage: solve_dimacs [--algorithm NAME] [--fifo] [--no-gap] [--earliest-first]\n"
                "         [--latest-first] [--global F] [--no-flows] [--threads N]\n"
-               "         [--layout-only] [--threaded-discharge]\n"
+               "         [--layout-only] [--threaded-discharge] [--threaded-active N]\n"
                "         [--repeat TIMES] [--check] FILE\n";
         return 2;
     }

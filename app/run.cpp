@@ -31,6 +31,7 @@
 #include "network/flow_problem.h"
 #include "solver/flow_result.h"
 #include "solver/push_relabel_events.h"
+#include "solver/push_relabel_on_threads.h"
 #include "solver/solvable.h"
 #include "solver/solvers.h"
 
@@ -178,8 +179,9 @@ private:
 
     // The named solver, or the one the problem's shape chooses.
     SolverChoice fileSolver(const FlowProblem& problem) const {
-        return line.algorithm.empty() ? chooseFileSolver(problem)
-                                      : SolverChoice{findFileSolver(line.algorithm), ""};
+        return line.algorithm.empty()
+                   ? chooseFileSolver(problem, line.threads > 0 ? line.threads : availableCores())
+                   : SolverChoice{findFileSolver(line.algorithm), ""};
     }
 
     // `wantsSteps`: a picture will step through the run, by its paths or, for

@@ -1061,7 +1061,7 @@ FlowResult solvePushRelabelTuned(const FlowProblem& problem, const SolveOptions&
     }
     // Capacities that fit in 31 bits (every published family's) get 12-byte
     // arcs: a quarter less memory for the arcs and their traffic.
-    if (BasicResidualNetwork<std::int32_t>::holds(problem)) {
+    if (BasicResidualNetwork<std::int32_t>::holds(problem, options.threads)) {
         return solveOn<std::int32_t>(problem, options, tuning, counts);
     }
     return solveOn<std::int64_t>(problem, options, tuning, counts);

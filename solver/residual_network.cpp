@@ -30,8 +30,11 @@ bool hasArcs(const FlowProblem& problem, std::size_t edge) {
 }  // namespace
 
 template <typename Residual>
-bool BasicResidualNetwork<Residual>::holds(const FlowProblem& problem) {
+bool BasicResidualNetwork<Residual>::holds(const FlowProblem& problem, int threads) {
     constexpr std::int64_t kMost = std::numeric_limits<Residual>::max();
+    if (threads > 1 && problem.edges.size() >= kHoldsOnThreadsEdges) {
+        return holdsOnThreads(problem, threads);
+    }
     return std::all_of(problem.edges.begin(), problem.edges.end(),
                        [](const ProblemEdge& e) { return e.capacity <= kMost; });
 }

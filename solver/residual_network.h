@@ -111,8 +111,10 @@ public:
     explicit BasicResidualNetwork(const FlowProblem& problem, ArcOrder order = ArcOrder::EdgeNumber,
                                   int threadCount = 1);
 
-    // Whether every edge's capacity fits in Residual.
-    static bool holds(const FlowProblem& problem);
+    // Whether every edge's capacity fits in Residual; looked over on
+    // `threads` threads from kHoldsOnThreadsEdges edges.
+    static constexpr std::size_t kHoldsOnThreadsEdges = 1000000;
+    static bool holds(const FlowProblem& problem, int threads = 1);
 
     std::int32_t nodeCount() const { return nodes; }
     std::uint32_t arcCount() const { return static_cast<std::uint32_t>(arcs.size()); }
@@ -151,6 +153,7 @@ private:
     void layOutByHead(const FlowProblem& problem, bool scattered);
     // The same layout as layOutByHead, from zeroed counts, on `threads` threads.
     void layOutByHeadOnThreads(const FlowProblem& problem, bool scattered);
+    static bool holdsOnThreads(const FlowProblem& problem, int threads);
     // Sorts each group of dealt arcs too large for one thread by
     // byHeadThenEdge, on the crew.
     void sortLargeGroups(crew_detail::Crew& crew);

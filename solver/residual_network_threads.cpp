@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -81,6 +82,22 @@ struct HubCounts {
 };
 
 }  // namespace
+
+template <typename Residual>
+bool BasicResidualNetwork<Residual>::holdsOnThreads(const FlowProblem& problem, int threads) {
+    constexpr std::int64_t kMost = std::numeric_limits<Residual>::max();
+    Crew crew(threads);
+    std::atomic<bool> fits{true};
+    forEachChunk(crew, problem.edges.size(), kEdgeChunk, [&](std::size_t low, std::size_t high) {
+        const auto begin = problem.edges.begin() + static_cast<std::ptrdiff_t>(low);
+        const auto end = problem.edges.begin() + static_cast<std::ptrdiff_t>(high);
+        if (fits.load(std::memory_order_relaxed) &&
+            !std::all_of(begin, end, [](const ProblemEdge& e) { return e.capacity <= kMost; })) {
+            fits.store(false, std::memory_order_relaxed);
+        }
+    });
+    return fits.load();
+}
 
 // A hub's group (the sink's on AK: half the nodes) sorted on one thread
 // would hold up the whole layout, so such groups are sorted first, each on
@@ -287,6 +304,8 @@ std::vector<bool> BasicResidualNetwork<Residual>::reachableOnThreads(
 
 // The class itself is instantiated in residual_network.cpp; these members
 // are defined only here.
+template bool BasicResidualNetwork<std::int64_t>::holdsOnThreads(const FlowProblem&, int);
+template bool BasicResidualNetwork<std::int32_t>::holdsOnThreads(const FlowProblem&, int);
 template void BasicResidualNetwork<std::int64_t>::sortLargeGroups(Crew&);
 template void BasicResidualNetwork<std::int32_t>::sortLargeGroups(Crew&);
 template void BasicResidualNetwork<std::int64_t>::layOutByHeadOnThreads(const FlowProblem&, bool);

@@ -1,14 +1,17 @@
 #include "solver/solvers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "solver/arc_memory.h"
 #include "solver/boykov_kolmogorov.h"
 #include "solver/edmonds_karp.h"
 #include "solver/push_relabel.h"
 #include "solver/push_relabel_on_threads.h"
+#include "solver/thread_crew.h"
 
 const std::vector<SolverEntry>& fileSolvers() {
     static const std::vector<SolverEntry> table = {
@@ -45,32 +48,60 @@ namespace {
 constexpr std::uint64_t kJoinedPercent = 90;
 constexpr std::int32_t kFewNodes = 1000;
 
+// The nodes other than the source and the sink that an edge with room joins
+// to one of them; from kParallelMinArcs edges on `threads` threads (the
+// flags of a node are only ever set to one, so the threads' stores agree).
+std::uint64_t countJoined(const FlowProblem& problem, int threads) {
+    constexpr std::size_t kChunk = 1U << 16U;
+    const auto n = static_cast<std::size_t>(problem.vertexCount);
+    LargeArray<std::uint8_t> joined(n);
+    std::atomic<std::uint64_t> count{0};
+    const auto mark = [&](std::size_t low, std::size_t high) {
+        for (std::size_t k = low; k < high; ++k) {
+            const ProblemEdge& e = problem.edges[k];
+            if (!problem.isInNetwork(k) || e.tail == e.head || e.capacity <= 0) {
+                continue;
+            }
+            if (e.tail == problem.source && e.head != problem.sink) {
+                __atomic_store_n(&joined[static_cast<std::size_t>(e.head)], 1, __ATOMIC_RELAXED);
+            } else if (e.head == problem.sink && e.tail != problem.source) {
+                __atomic_store_n(&joined[static_cast<std::size_t>(e.tail)], 1, __ATOMIC_RELAXED);
+            }
+        }
+    };
+    const auto clear = [&](std::size_t low, std::size_t high) {
+        std::fill(joined.begin() + static_cast<std::ptrdiff_t>(low),
+                  joined.begin() + static_cast<std::ptrdiff_t>(high), 0);
+    };
+    const auto tally = [&](std::size_t low, std::size_t high) {
+        count.fetch_add(static_cast<std::uint64_t>(
+                            std::count(joined.begin() + static_cast<std::ptrdiff_t>(low),
+                                       joined.begin() + static_cast<std::ptrdiff_t>(high), 1)),
+                        std::memory_order_relaxed);
+    };
+    if (threads > 1 && problem.edges.size() >= kParallelMinArcs) {
+        Crew crew(threads);
+        forEachChunk(crew, n, kChunk * 16, clear);
+        forEachChunk(crew, problem.edges.size(), kChunk, mark);
+        forEachChunk(crew, n, kChunk * 16, tally);
+    } else {
+        clear(0, n);
+        mark(0, problem.edges.size());
+        tally(0, n);
+    }
+    return count.load();
+}
+
 }  // namespace
 
-SolverChoice chooseFileSolver(const FlowProblem& problem) {
+SolverChoice chooseFileSolver(const FlowProblem& problem, int threads) {
     const std::vector<SolverEntry>& table = fileSolvers();
     if (problem.vertexCount < kFewNodes) {
         return {&table.front(), "fewer than " + std::to_string(kFewNodes) + " nodes"};
     }
     const auto n = static_cast<std::size_t>(problem.vertexCount);
-    std::vector<bool> joined(n, false);
-    for (std::size_t k = 0; k < problem.edges.size(); ++k) {
-        const ProblemEdge& e = problem.edges[k];
-        if (!problem.isInNetwork(k) || e.tail == e.head) {
-            continue;
-        }
-        if (e.capacity <= 0) {
-            continue;
-        }
-        if (e.tail == problem.source && e.head != problem.sink) {
-            joined[static_cast<std::size_t>(e.head)] = true;
-        } else if (e.head == problem.sink && e.tail != problem.source) {
-            joined[static_cast<std::size_t>(e.tail)] = true;
-        }
-    }
     const std::uint64_t others = n >= 2 ? n - 2 : 0;
-    const auto joinedCount =
-        static_cast<std::uint64_t>(std::count(joined.begin(), joined.end(), true));
+    const std::uint64_t joinedCount = countJoined(problem, threads);
     const std::uint64_t percent = others == 0 ? 0 : joinedCount * 100 / others;
     const std::string reason = std::to_string(percent) + "% of nodes joined to the source or sink";
     if (others > 0 && joinedCount * 100 >= kJoinedPercent * others) {

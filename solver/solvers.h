@@ -69,11 +69,11 @@ const SolverEntry* findFileSolver(const std::string& name);
 
 // The solver for a problem whose algorithm was not named, chosen by the
 // problem's shape, and the reason in a few words ("97% of nodes joined to
-// the source or the sink").
+// the source or the sink"); the problem is looked over on `threads` threads.
 struct SolverChoice {
     const SolverEntry* solver;
     std::string reason;
 };
-SolverChoice chooseFileSolver(const FlowProblem& problem);
+SolverChoice chooseFileSolver(const FlowProblem& problem, int threads = 1);
 
 #endif

@@ -188,6 +188,13 @@ TEST(ThreadCount, OneCapacityPast31BitsStillGetsTheSerialSolversFlowOnTheThreads
     problem.edges[0].capacity = std::int64_t{1} << 40U;
     ASSERT_FALSE(BasicResidualNetwork<std::int32_t>::holds(problem));
     ASSERT_TRUE(BasicResidualNetwork<std::int32_t>::holds(atTheThreshold()));
+    for (const int threads : {2, 8}) {
+        EXPECT_FALSE(BasicResidualNetwork<std::int32_t>::holds(problem, threads));
+        EXPECT_TRUE(BasicResidualNetwork<std::int32_t>::holds(atTheThreshold(), threads));
+        FlowProblem lastTooLarge = atTheThreshold();
+        lastTooLarge.edges.back().capacity = std::int64_t{1} << 31U;
+        EXPECT_FALSE(BasicResidualNetwork<std::int32_t>::holds(lastTooLarge, threads));
+    }
     SolveOptions options;
     options.threads = 3;
     const FlowResult chosen = solvePushRelabelOnThreads(problem, options);
@@ -205,6 +212,51 @@ TEST(ThreadCount, WithoutFlowsTheThreadsGiveTheSerialValueAndSourceSide) {
         const FlowResult chosen = solvePushRelabelOnThreads(problem, options);
         EXPECT_EQ(chosen.value, serial.value) << threads << " threads";
         EXPECT_EQ(chosen.sourceSide, serial.sourceSide) << threads << " threads";
+    }
+}
+
+// `pixels` nodes in a ring, each joined to the next three, the first
+// `joined` of them hanging on the source or the sink in turn and the others
+// on the source by edges without room; past kParallelMinArcs edges.
+FlowProblem joinedRing(std::int32_t pixels, std::int32_t joined) {
+    FlowProblem problem;
+    problem.vertexCount = pixels + 2;
+    problem.source = 0;
+    problem.sink = 1;
+    for (std::int32_t v = 2; v < pixels + 2; ++v) {
+        if (v - 2 < joined) {
+            problem.edges.push_back(v % 2 == 0 ? ProblemEdge{0, v, 5} : ProblemEdge{v, 1, 5});
+        } else {
+            problem.edges.push_back({0, v, 0});
+        }
+        for (std::int32_t k = 1; k <= 3; ++k) {
+            problem.edges.push_back({v, 2 + (v - 2 + k) % pixels, 3});
+        }
+    }
+    problem.edges.push_back({0, 1, 7});
+    problem.verdicts.assign(problem.edges.size(), EdgeVerdict::InNetwork);
+    return problem;
+}
+
+// The shape is looked over on the threads from kParallelMinArcs edges, and
+// counts as one thread does, to the node: 90% picks Boykov-Kolmogorov.
+TEST(ShapeOnThreads, CountsTheJoinedNodesAsOneThreadDoes) {
+    const struct {
+        std::int32_t joined;
+        const char* solver;
+        const char* reason;
+    } cases[] = {
+        {225000, "boykov-kolmogorov", "90% of nodes joined to the source or sink"},
+        {224999, "push-relabel", "89% of nodes joined to the source or sink"},
+    };
+    for (const auto& each : cases) {
+        const FlowProblem problem = joinedRing(250000, each.joined);
+        ASSERT_GE(problem.edges.size(), kParallelMinArcs);
+        for (const int threads : {1, 2, 8}) {
+            const SolverChoice choice = chooseFileSolver(problem, threads);
+            EXPECT_STREQ(choice.solver->name, each.solver) << threads << " threads";
+            EXPECT_EQ(choice.reason, each.reason) << threads << " threads";
+        }
     }
 }
 

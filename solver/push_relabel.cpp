@@ -176,15 +176,29 @@ private:
     // that may be too low, so phase one ends only when a global relabelling
     // after it finds no active node.
     void runOnThreads() {
-        held.assign(at(n), 0);
-        levelCount.assign(at(n) + 1, 0);
-        heaps.resize(at(crew->size()));
-        const push_relabel_async::Network<Residual> shared{
-            n,           target,           arcs, first, label.data(), excess.data(), current.data(),
-            held.data(), levelCount.data()};
         const auto threshold = static_cast<std::int64_t>(tuning.threadedActive) * crew->size();
         for (;;) {
             if (activeCount >= threshold) {
+                // Made at the first round only: most runs never have one.
+                if (held.empty()) {
+                    held.resize(at(n));
+                    levelCount.resize(at(n) + 1);
+                    forEachChunk(*crew, at(n), kFillChunk,
+                                 [this](std::size_t low, std::size_t high) {
+                                     std::fill(held.begin() + static_cast<std::ptrdiff_t>(low),
+                                               held.begin() + static_cast<std::ptrdiff_t>(high), 0);
+                                 });
+                    heaps.resize(at(crew->size()));
+                }
+                const push_relabel_async::Network<Residual> shared{n,
+                                                                   target,
+                                                                   arcs,
+                                                                   first,
+                                                                   label.data(),
+                                                                   excess.data(),
+                                                                   current.data(),
+                                                                   held.data(),
+                                                                   levelCount.data()};
                 countLevels();
                 deal(lastReached);
                 push_relabel_async::Round<Residual> round(shared, heaps, workLimit);
@@ -227,7 +241,11 @@ private:
     // The nodes of each label, from the search's levels; those the last
     // round counted above them are reset first.
     void countLevels() {
-        std::fill(levelCount.begin(), levelCount.end(), 0);
+        forEachChunk(*crew, levelCount.size(), kFillChunk,
+                     [this](std::size_t low, std::size_t high) {
+                         std::fill(levelCount.begin() + static_cast<std::ptrdiff_t>(low),
+                                   levelCount.begin() + static_cast<std::ptrdiff_t>(high), 0);
+                     });
         for (std::size_t level = 0; level + 1 < levelStarts.size(); ++level) {
             levelCount[level] =
                 static_cast<std::int32_t>(levelStarts[level + 1] - levelStarts[level]);
@@ -998,8 +1016,8 @@ private:
     std::vector<ListPiece> pieces;
     std::size_t lastReached = 0;  // by the last search on the threads
     // The discharge on threads only.
-    std::vector<std::uint8_t> held;
-    std::vector<std::int32_t> levelCount;
+    LargeArray<std::uint8_t> held;
+    LargeArray<std::int32_t> levelCount;
     std::vector<std::vector<std::uint64_t>> heaps;  // by member
     std::size_t ringFront = 0;
     std::size_t ringBack = 0;

@@ -35,10 +35,7 @@ FlowResult solvePushRelabelOnThreads(const FlowProblem& problem, const SolveOpti
             options.progress((phase + onThreads).c_str(), count, unit);
         };
     }
-    PushRelabelTuning tuning;
-    tuning.threadedDischarge =
-        chosen.threads >= kDischargeMinThreads && problem.edges.size() >= kDischargeMinArcs;
-    FlowResult result = solvePushRelabelTuned(problem, chosen, tuning, nullptr);
+    FlowResult result = solvePushRelabelTuned(problem, chosen, PushRelabelTuning{}, nullptr);
     result.algorithm += ", " + threadCount(chosen.threads);
     return result;
 }

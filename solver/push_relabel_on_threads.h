@@ -1,29 +1,25 @@
 // Push-relabel on several threads: the serial solver (solver/push_relabel.h),
 // whose residual layout is built, and whose source side and flows are read,
 // on the threads (solver/residual_network.h), and whose global relabellings
-// search their large levels on them. From kDischargeMinThreads threads and
-// kDischargeMinArcs arcs, phase one's discharge runs on them too
-// (solver/push_relabel_async.h: asynchronous, after Hong and He) from every
-// global relabelling that leaves at least PushRelabelTuning::threadedActive
-// active nodes a thread, and serially from the others. The value and the
-// source side are always the serial solver's (phase one ends with a maximum
-// preflow, and both follow from it); the flows are the serial solver's
-// exactly when the discharge stays serial (fewer threads or arcs, or too few
-// active nodes), and another maximum flow otherwise.
+// search their large levels on them; its discharge stays serial, so the
+// value, the source side and the flows are the serial solver's.
 //
-// Why only there (bench/push_relabel_tuning.md, "The discharge on
-// threads"): whole runs at about 10^7 arcs, random level graphs, gained
-// 1.4-1.6x on 8 and 15 threads but lost on 4 (14.9 s against 12.8 s) and on
-// 2; the threads' pushes cost about three times the serial ones (four
-// locked updates each, which keep the cache misses after them waiting), so
-// fewer threads do not make up for it. GENRMF's relabellings leave a few
-// thousand active nodes, and the threads' rounds there did three times the
-// serial pushes (28M against 9.4M, the serial gaps lifting 1.5M nodes at a
-// time), so it stays serial under the active-node rule. At 1.2 million arcs
-// the threads lost (0.97-1.09 s against 0.83-0.90 s), at 3 million they
-// drew. The synchronous rounds of Baumstark, Blelloch and Shun (ESA 2015)
-// were built here before and lost on every family (several times the
-// serial discharge's work).
+// Phase one's discharge on the threads (solver/push_relabel_async.h,
+// asynchronous after Hong and He, PushRelabelTuning::threadedDischarge) is
+// not used (bench/push_relabel_tuning.md, "The discharge on threads"). It
+// gained 1.4-1.6x on random level graphs of 10^7 arcs on 8 and 15 threads
+// of a loaded machine whose serial run took 11-23 s; on a machine of the
+// same kind whose serial run takes 5.9 s it lost on 8 and 15 threads (whole
+// runs on 15 took 1.07x the time of the serial discharge's, quiet, and
+// 1.14x beside six memory-bound processes; the solve on 8, 1.25-1.5x). Its
+// pushes cost a thread three to four times the serial ones (three or four
+// locked updates each, which keep the cache misses after them waiting), and
+// GENRMF's relabellings leave too few nodes active for it. The synchronous
+// steps of Baumstark, Blelloch and Shun (ESA 2015) were built here twice
+// and lost: on every family the first time; the second, without a locked
+// update in a step, on random level graphs (about twice the serial pushes,
+// and a cache miss at nearly every arc: 11 s on 15 threads against the
+// serial 7, both beside a running bench).
 //
 // Threshold: a problem below kParallelMinArcs arcs is solved on one thread,
 // whatever the threads: at 10^6 arcs (random sparse) the threads already
@@ -48,8 +44,6 @@ constexpr std::uint64_t kParallelMinArcs = 1000000;
 // on the complete DAG and 1.01x on AK, gaining 1.2x on random sparse and
 // GENRMF only; from three on they pay.
 constexpr int kPushRelabelMinThreads = 3;
-constexpr int kDischargeMinThreads = 8;
-constexpr std::uint64_t kDischargeMinArcs = 5000000;
 
 // The cores this process may run on (at least 1).
 int availableCores();

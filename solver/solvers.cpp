@@ -99,12 +99,12 @@ SolverChoice chooseFileSolver(const FlowProblem& problem, int threads) {
     if (problem.vertexCount < kFewNodes) {
         return {&table.front(), "fewer than " + std::to_string(kFewNodes) + " nodes"};
     }
-    const auto n = static_cast<std::size_t>(problem.vertexCount);
-    const std::uint64_t others = n >= 2 ? n - 2 : 0;
+    // kFewNodes or more, so some are neither the source nor the sink.
+    const auto others = static_cast<std::uint64_t>(problem.vertexCount) - 2;
     const std::uint64_t joinedCount = countJoined(problem, threads);
-    const std::uint64_t percent = others == 0 ? 0 : joinedCount * 100 / others;
+    const std::uint64_t percent = joinedCount * 100 / others;
     const std::string reason = std::to_string(percent) + "% of nodes joined to the source or sink";
-    if (others > 0 && joinedCount * 100 >= kJoinedPercent * others) {
+    if (joinedCount * 100 >= kJoinedPercent * others) {
         return {findFileSolver("boykov-kolmogorov"), reason};
     }
     return {&table.front(), reason};

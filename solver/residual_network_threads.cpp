@@ -30,30 +30,40 @@ constexpr std::size_t kNodeChunk = 1U << 12U;
 // A node's group of at least this many arcs is sorted on every thread.
 constexpr std::uint32_t kSortOnThreadsGroup = 1U << 15U;
 
-// Sorts [begin, end) on the crew: a piece on each member, then the pieces
-// merged in pairs, a round at a time.
+// Sorts [begin, end) on the crew without memory of its own: the range is
+// split at its median, each half at its own, and so on (a round a level,
+// the halves on threads of their own) until there is a piece a thread;
+// then each piece is sorted.
 template <typename Item, typename Less>
 void sortOnThreads(Crew& crew, Item* begin, Item* end, Less less) {
     if (std::is_sorted(begin, end, less)) {
         return;  // as a generator often lists a hub's edges
     }
-    const auto pieces = static_cast<std::size_t>(crew.size());
-    const auto size = static_cast<std::size_t>(end - begin);
-    const auto bound = [&](std::size_t piece) {
-        return begin + static_cast<std::ptrdiff_t>(std::min(pieces, piece) * size / pieces);
-    };
-    crew.run([&](int member) {
-        const auto piece = static_cast<std::size_t>(member);
-        std::sort(bound(piece), bound(piece + 1), less);
-    });
-    for (std::size_t width = 1; width < pieces; width *= 2) {
+    std::vector<Item*> bounds = {begin, end};
+    while (bounds.size() - 1 < static_cast<std::size_t>(crew.size())) {
+        const std::size_t pieces = bounds.size() - 1;
+        std::vector<Item*> split(2 * pieces + 1);
         crew.run([&](int member) {
-            const std::size_t low = static_cast<std::size_t>(member) * 2 * width;
-            if (low + width < pieces) {
-                std::inplace_merge(bound(low), bound(low + width), bound(low + 2 * width), less);
+            for (auto piece = static_cast<std::size_t>(member); piece < pieces;
+                 piece += static_cast<std::size_t>(crew.size())) {
+                Item* const low = bounds[piece];
+                Item* const high = bounds[piece + 1];
+                Item* const middle = low + (high - low) / 2;
+                std::nth_element(low, middle, high, less);
+                split[2 * piece] = low;
+                split[2 * piece + 1] = middle;
             }
         });
+        split.back() = end;
+        bounds.swap(split);
     }
+    const std::size_t pieces = bounds.size() - 1;
+    crew.run([&](int member) {
+        for (auto piece = static_cast<std::size_t>(member); piece < pieces;
+             piece += static_cast<std::size_t>(crew.size())) {
+            std::sort(bounds[piece], bounds[piece + 1], less);
+        }
+    });
 }
 
 bool hasArcs(const FlowProblem& problem, std::size_t edge) {

@@ -142,14 +142,7 @@ void release(Unset<T>& items) {
 template <typename T>
 Unset<T> filled(std::size_t size, T value, Crew* crew) {
     Unset<T> items(size);
-    if (crew == nullptr) {
-        std::fill_n(items.data(), size, value);
-    } else {
-        forEachChunk(*crew, size, kNodeChunk * 16,
-                     [&items, value](std::size_t low, std::size_t high) {
-                         std::fill(items.data() + low, items.data() + high, value);
-                     });
-    }
+    fillOnThreads(crew, items.data(), size, value);
     return items;
 }
 

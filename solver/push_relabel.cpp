@@ -28,8 +28,6 @@ constexpr std::int64_t kProgressEvery = 1024;
 // Nodes of a search level a thread takes at a time, and of a level's lists.
 constexpr std::size_t kLevelChunk = 128;
 constexpr std::size_t kListChunk = 4096;
-// Nodes a thread resets at a time.
-constexpr std::size_t kFillChunk = 1U << 16U;
 // In the threads' search: not yet reached (any position in the queue is lower).
 constexpr std::int32_t kUnreached = INT32_MAX;
 
@@ -141,23 +139,15 @@ private:
     // The arrays' first values; on the crew, which also faults their pages
     // in: on one thread, a fresh page costs as much as the search over it.
     void fillNodeArrays() {
-        const auto fill = [this](std::size_t low, std::size_t high) {
-            const auto from = static_cast<std::ptrdiff_t>(low);
-            const auto to = static_cast<std::ptrdiff_t>(high);
-            std::fill(label.begin() + from, label.begin() + to, n);
-            std::fill(excess.begin() + from, excess.begin() + to, 0);
-            std::fill(current.begin() + from, current.begin() + to, 0U);
-            std::fill(next.begin() + from, next.begin() + to, kNone);
-            std::fill(prev.begin() + from, prev.begin() + to, kNone);
-            std::fill(activeHead.begin() + from, activeHead.begin() + to, kNone);
-            std::fill(memberHead.begin() + from, memberHead.begin() + to, kNone);
-            std::fill(order.begin() + from, order.begin() + to, 0);
-        };
-        if (crew) {
-            forEachChunk(*crew, at(n), kFillChunk, fill);
-        } else {
-            fill(0, at(n));
-        }
+        Crew* const on = crew.get();
+        fillOnThreads(on, label.data(), at(n), n);
+        fillOnThreads(on, excess.data(), at(n), std::int64_t{0});
+        fillOnThreads(on, current.data(), at(n), 0U);
+        fillOnThreads(on, next.data(), at(n), kNone);
+        fillOnThreads(on, prev.data(), at(n), kNone);
+        fillOnThreads(on, activeHead.data(), at(n), kNone);
+        fillOnThreads(on, memberHead.data(), at(n), kNone);
+        fillOnThreads(on, order.data(), at(n), 0);
     }
 
     void runPhase() {
@@ -183,11 +173,7 @@ private:
                 if (held.empty()) {
                     held.resize(at(n));
                     levelCount.resize(at(n) + 1);
-                    forEachChunk(*crew, at(n), kFillChunk,
-                                 [this](std::size_t low, std::size_t high) {
-                                     std::fill(held.begin() + static_cast<std::ptrdiff_t>(low),
-                                               held.begin() + static_cast<std::ptrdiff_t>(high), 0);
-                                 });
+                    fillOnThreads(crew.get(), held.data(), held.size(), std::uint8_t{0});
                     heaps.resize(at(crew->size()));
                 }
                 const push_relabel_async::Network<Residual> shared{n,
@@ -241,11 +227,7 @@ private:
     // The nodes of each label, from the search's levels; those the last
     // round counted above them are reset first.
     void countLevels() {
-        forEachChunk(*crew, levelCount.size(), kFillChunk,
-                     [this](std::size_t low, std::size_t high) {
-                         std::fill(levelCount.begin() + static_cast<std::ptrdiff_t>(low),
-                                   levelCount.begin() + static_cast<std::ptrdiff_t>(high), 0);
-                     });
+        fillOnThreads(crew.get(), levelCount.data(), levelCount.size(), 0);
         for (std::size_t level = 0; level + 1 < levelStarts.size(); ++level) {
             levelCount[level] =
                 static_cast<std::int32_t>(levelStarts[level + 1] - levelStarts[level]);
@@ -613,9 +595,7 @@ private:
     // a level), so they are scanned as the serial search scans them.
     std::size_t searchOnThreads() {
         std::int32_t* const labels = label.data();
-        forEachChunk(*crew, at(n), kFillChunk, [&](std::size_t low, std::size_t high) {
-            std::fill(labels + low, labels + high, n);
-        });
+        fillOnThreads(crew.get(), labels, at(n), n);
         labels[at(target)] = 0;
         order[0] = target;
         levelStarts.assign(1, 0);
@@ -630,9 +610,7 @@ private:
             } else {
                 if (!claiming) {
                     std::int32_t* const reachedFrom = prev.data();  // free until the lists are made
-                    forEachChunk(*crew, at(n), kFillChunk, [&](std::size_t from, std::size_t to) {
-                        std::fill(reachedFrom + from, reachedFrom + to, kUnreached);
-                    });
+                    fillOnThreads(crew.get(), reachedFrom, at(n), kUnreached);
                     claiming = true;
                 }
                 reached = scanLevelOnThreads(low, high, above);

@@ -32,7 +32,7 @@ bool hasArcs(const FlowProblem& problem, std::size_t edge) {
 template <typename Residual>
 bool BasicResidualNetwork<Residual>::holds(const FlowProblem& problem, int threads) {
     constexpr std::int64_t kMost = std::numeric_limits<Residual>::max();
-    if (threads > 1 && problem.edges.size() >= kHoldsOnThreadsEdges) {
+    if (threads > 1) {
         return holdsOnThreads(problem, threads);
     }
     return std::all_of(problem.edges.begin(), problem.edges.end(),

@@ -112,8 +112,7 @@ public:
                                   int threadCount = 1);
 
     // Whether every edge's capacity fits in Residual; looked over on
-    // `threads` threads from kHoldsOnThreadsEdges edges.
-    static constexpr std::size_t kHoldsOnThreadsEdges = 1000000;
+    // `threads` threads.
     static bool holds(const FlowProblem& problem, int threads = 1);
 
     std::int32_t nodeCount() const { return nodes; }

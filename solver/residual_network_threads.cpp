@@ -137,17 +137,9 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
                                                            bool scattered) {
     Crew crew(threads);
     const std::size_t edgeCount = problem.edges.size();
-    forEachChunk(crew, index(nodes), kNodeChunk * 16, [&](std::size_t low, std::size_t high) {
-        std::fill(first.begin() + static_cast<std::ptrdiff_t>(low + 1),
-                  first.begin() + static_cast<std::ptrdiff_t>(high + 1), 0U);
-        std::fill(entering.begin() + static_cast<std::ptrdiff_t>(low),
-                  entering.begin() + static_cast<std::ptrdiff_t>(high), 0U);
-    });
-    first[0] = 0;
-    forEachChunk(crew, edgeCount, kEdgeChunk, [&](std::size_t low, std::size_t high) {
-        std::fill(forwardArcOfEdge.begin() + static_cast<std::ptrdiff_t>(low),
-                  forwardArcOfEdge.begin() + static_cast<std::ptrdiff_t>(high), kNoArc);
-    });
+    fillOnThreads(&crew, first.data(), first.size(), 0U);
+    fillOnThreads(&crew, entering.data(), entering.size(), 0U);
+    fillOnThreads(&crew, forwardArcOfEdge.data(), edgeCount, kNoArc);
     std::atomic<std::size_t> arcTotal{0};
     // Degrees as the serial constructor counts them, by fetch-and-add; but
     // the source's and the sink's, which may be joined to most nodes (AK,
@@ -280,9 +272,7 @@ std::vector<bool> BasicResidualNetwork<Residual>::reachableOnThreads(
     Crew crew(threads);
     const std::size_t n = index(nodes);
     std::unique_ptr<std::uint8_t[]> seen(new std::uint8_t[n]);
-    forEachChunk(crew, n, kNodeChunk * 16, [&](std::size_t low, std::size_t high) {
-        std::fill(seen.get() + low, seen.get() + high, std::uint8_t{0});
-    });
+    fillOnThreads(&crew, seen.get(), n, std::uint8_t{0});
     NodeLists level(threads);
     for (const std::int32_t start : starts) {
         if (seen[index(start)] == 0) {

@@ -69,10 +69,6 @@ std::uint64_t countJoined(const FlowProblem& problem, int threads) {
             }
         }
     };
-    const auto clear = [&](std::size_t low, std::size_t high) {
-        std::fill(joined.begin() + static_cast<std::ptrdiff_t>(low),
-                  joined.begin() + static_cast<std::ptrdiff_t>(high), 0);
-    };
     const auto tally = [&](std::size_t low, std::size_t high) {
         count.fetch_add(static_cast<std::uint64_t>(
                             std::count(joined.begin() + static_cast<std::ptrdiff_t>(low),
@@ -81,11 +77,11 @@ std::uint64_t countJoined(const FlowProblem& problem, int threads) {
     };
     if (threads > 1 && problem.edges.size() >= kParallelMinArcs) {
         Crew crew(threads);
-        forEachChunk(crew, n, kChunk * 16, clear);
+        fillOnThreads(&crew, joined.data(), n, std::uint8_t{0});
         forEachChunk(crew, problem.edges.size(), kChunk, mark);
         forEachChunk(crew, n, kChunk * 16, tally);
     } else {
-        clear(0, n);
+        fillOnThreads(nullptr, joined.data(), n, std::uint8_t{0});
         mark(0, problem.edges.size());
         tally(0, n);
     }

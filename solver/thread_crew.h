@@ -256,6 +256,22 @@ void forEachChunk(Crew& crew, std::size_t count, std::size_t chunk, const Job& j
         count <= chunk);
 }
 
+// Items a thread fills at a time.
+constexpr std::size_t kFillChunk = std::size_t{1} << 16U;
+
+// Writes `value` to items[0, count), on the crew's threads when there is one,
+// so that fresh pages are faulted in there too.
+template <typename T>
+void fillOnThreads(Crew* crew, T* items, std::size_t count, T value) {
+    if (crew == nullptr) {
+        std::fill_n(items, count, value);
+        return;
+    }
+    forEachChunk(*crew, count, kFillChunk, [items, value](std::size_t low, std::size_t high) {
+        std::fill(items + low, items + high, value);
+    });
+}
+
 // Breadth-first search on the crew, a level at a time, from the nodes in
 // `level` (flagged in `seen` already): each level's nodes are shared out in
 // chunks, scan(v, reach) calls reach(w) for every node w one arc with room

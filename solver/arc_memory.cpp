@@ -4,15 +4,30 @@
 
 #include <cstdlib>
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20U;
+
+// Below this a block is not advised for huge pages. Faulting huge pages in
+// can stall on the system's compaction right after another program freed
+// its memory, and a block this small gains too little in TLB misses to pay
+// for it: AK at 10^6 nodes (36 MB of arcs) took 0.113 s unadvised against
+// 0.130 advised, run after LEMON each time; at 10^7 arcs the advice still
+// gains (AK 0.577 s against 0.603).
+constexpr std::size_t kAdvisedBytes = std::size_t{64} << 20U;
+
+}  // namespace
+
 void* allocateLarge(std::size_t bytes) {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20U;
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* const memory = std::aligned_alloc(kHugePage, rounded);
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
     // Advice only: where huge pages are off it changes nothing.
-    static_cast<void>(::madvise(memory, rounded, MADV_HUGEPAGE));
+    if (rounded >= kAdvisedBytes) {
+        static_cast<void>(::madvise(memory, rounded, MADV_HUGEPAGE));
+    }
     return memory;
 }
 

@@ -3,11 +3,12 @@
 // elements it grows by uninitialised unless given a value (every layout
 // writes each arc before anything reads it, so a pass of zeros is waste,
 // and the layout built on threads touches the memory first on them), and
-// that takes a block of a huge page or more aligned to huge pages and
-// advised for them: the solvers reach these arrays in random order, and
-// with small pages nearly every node costs a TLB miss. The advice is only
-// advice: where transparent huge pages are off or always on, it changes
-// nothing.
+// that takes a block of a huge page or more aligned to huge pages, advising
+// the blocks of 64 MiB or more for them: the solvers reach these arrays in
+// random order, and with small pages nearly every node costs a TLB miss,
+// which pays for the huge pages' slower faults only in the large blocks.
+// The advice is only advice: where transparent huge pages are off or
+// always on, it changes nothing.
 #ifndef MAXFLOW_SOLVER_ARC_MEMORY_H
 #define MAXFLOW_SOLVER_ARC_MEMORY_H
 
@@ -17,8 +18,8 @@
 #include <new>
 #include <vector>
 
-// At least `bytes` (kLargeBytes or more), aligned to and advised for huge
-// pages; throws std::bad_alloc when there is none. Below one huge page the
+// At least `bytes` (kLargeBytes or more), aligned to huge pages and, when
+// large, advised for them; throws std::bad_alloc when there is none. Below one huge page the
 // ordinary allocation serves.
 inline constexpr std::size_t kLargeBytes = std::size_t{2} << 20U;
 void* allocateLarge(std::size_t bytes);

@@ -240,8 +240,8 @@ private:
         levelCount.resize(at(n) + 1);
         push_relabel_bands::Bands<Residual> bands(
             {n, source, target, arcs, first, label.data(), excess.data(), current.data(),
-             levelCount.data()},
-            std::move(starts));
+             levelCount.data(), next.data()},
+            std::move(starts), tuning.bandBuckets);
         countLevels();
         for (;;) {
             activeCount = bands.deal(*crew);

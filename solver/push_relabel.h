@@ -148,6 +148,9 @@ struct PushRelabelTuning {
     // ... and at least this many edges, on at least this many threads.
     std::uint64_t bandMinEdges = 5000000;
     int bandMinThreads = 8;
+    // A band queues its active nodes in a bucket a label from its lowest
+    // label up to this many above it, and the higher ones in a heap.
+    std::int32_t bandBuckets = 65536;
 };
 
 // What a run did, for the measurements.

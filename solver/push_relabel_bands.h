@@ -125,6 +125,7 @@ struct Network {
     std::int64_t* excess;
     std::uint32_t* current;
     std::int32_t* levelCount;  // nodes at each label below n, as the last search left them
+    std::int32_t* link;        // the next node in its band's bucket
 };
 
 template <typename Residual>
@@ -132,8 +133,13 @@ class Bands {
 public:
     using Arc = BasicResidualArc<Residual>;
 
-    Bands(const Network<Residual>& shared, std::vector<std::int32_t> bandStarts)
-        : net(shared), starts(std::move(bandStarts)), bands(starts.size() - 1) {}
+    Bands(const Network<Residual>& shared, std::vector<std::int32_t> bandStarts,
+          std::int32_t buckets)
+        : net(shared), starts(std::move(bandStarts)), bands(starts.size() - 1) {
+        for (Band& band : bands) {
+            band.queue.setBuckets(buckets);
+        }
+    }
 
     // After a global relabelling: every band's nodes with excess below n
     // are its work, each from its first arc; returns how many there are.
@@ -143,19 +149,21 @@ public:
         forEachChunk(crew, bands.size(), 1, [&](std::size_t low, std::size_t high) {
             for (std::size_t b = low; b < high; ++b) {
                 Band& band = bands[b];
-                band.heap.clear();
                 band.woken[0].clear();
                 band.woken[1].clear();
+                std::int32_t base = net.n;
+                for (std::int32_t v = starts[b]; v < starts[b + 1]; ++v) {
+                    base = std::min(base, net.label[at(v)]);
+                }
+                band.queue.reset(base);
                 for (std::int32_t v = starts[b]; v < starts[b + 1]; ++v) {
                     net.current[at(v)] = net.first[at(v)];
                     if (net.excess[at(v)] > 0 && net.label[at(v)] < net.n && v != net.source &&
                         v != net.target) {
-                        band.heap.push_back(entry(net.label[at(v)], v));
+                        band.queue.push(net.label[at(v)], v, net.link);
                     }
                 }
-                std::make_heap(band.heap.begin(), band.heap.end());
-                active.fetch_add(static_cast<std::int64_t>(band.heap.size()),
-                                 std::memory_order_relaxed);
+                active.fetch_add(band.queue.size(), std::memory_order_relaxed);
             }
         });
         return active.load();
@@ -195,7 +203,7 @@ public:
                     busiest = std::max(busiest, band.scanned);
                     relabelWork += band.relabelWork;
                     band.pushes = band.relabels = band.scanned = band.relabelWork = 0;
-                    busy = busy || !band.heap.empty();
+                    busy = busy || band.queue.size() > 0;
                 }
                 tally.scanned += scanned;
                 tally.critical += busiest;
@@ -221,9 +229,79 @@ public:
 private:
     static std::size_t at(std::int32_t node) { return static_cast<std::size_t>(node); }
 
+    // A band's active nodes, highest label first: a stack of nodes at each
+    // label from the band's lowest label (`base`, its lowest at the search:
+    // labels only grow) to below base + `buckets`, linked through the shared
+    // `link` (a node is in one band, and queued at most once, since it is
+    // queued only when its excess leaves zero or it is relabelled), and a
+    // heap for the rare labels above.
+    class Queue {
+    public:
+        void setBuckets(std::int32_t count) { buckets = std::max(count, 1); }
+        void reset(std::int32_t lowest) {
+            base = lowest;
+            top = -1;
+            count = 0;
+            heads.clear();
+            above.clear();
+        }
+        void push(std::int32_t label, std::int32_t node, std::int32_t* link) {
+            ++count;
+            const std::int64_t bucket = std::int64_t{label} - base;
+            if (bucket >= buckets) {
+                above.push_back(entry(label, node));
+                std::push_heap(above.begin(), above.end());
+                return;
+            }
+            const auto index = static_cast<std::size_t>(bucket);
+            if (index >= heads.size()) {
+                heads.resize(std::max(index + 1, 2 * heads.size()), -1);
+            }
+            link[static_cast<std::size_t>(node)] = heads[index];
+            heads[index] = node;
+            top = std::max(top, static_cast<std::int32_t>(bucket));
+        }
+        // The highest-labelled node, taken off; -1 when there is none.
+        std::int32_t pop(const std::int32_t* link) {
+            if (count == 0) {
+                return -1;
+            }
+            --count;
+            if (!above.empty()) {
+                std::pop_heap(above.begin(), above.end());
+                const std::int32_t node = nodeOf(above.back());
+                above.pop_back();
+                return node;
+            }
+            while (heads[static_cast<std::size_t>(top)] < 0) {
+                --top;
+            }
+            std::int32_t& head = heads[static_cast<std::size_t>(top)];
+            const std::int32_t node = head;
+            head = link[static_cast<std::size_t>(node)];
+            return node;
+        }
+        // The node pop would take next, or -1 (a hint: not taken off).
+        [[nodiscard]] std::int32_t peek() const {
+            if (count == 0 || !above.empty() || top < 0) {
+                return -1;
+            }
+            return heads[static_cast<std::size_t>(top)];
+        }
+        [[nodiscard]] std::int64_t size() const { return count; }
+
+    private:
+        std::int64_t buckets = 1;
+        std::int32_t base = 0;
+        std::int32_t top = -1;  // no bucket above it has nodes
+        std::int64_t count = 0;
+        std::vector<std::int32_t> heads;
+        std::vector<std::uint64_t> above;
+    };
+
     // A line of its own each: the bands run on different threads.
     struct alignas(64) Band {
-        std::vector<std::uint64_t> heap;     // its active nodes, highest label first
+        Queue queue;
         std::vector<std::int32_t> woken[2];  // neighbours' nodes it gave a first excess:
                                              // [0] the band below, [1] the band above
         std::int64_t sinkGain = 0;
@@ -245,12 +323,10 @@ private:
             wake(band, bands[b + 1].woken[0]);
         }
         std::int64_t scanned = 0;
-        while (!band.heap.empty() && scanned < budget) {
-            std::pop_heap(band.heap.begin(), band.heap.end());
-            const std::int32_t u = nodeOf(band.heap.back());
-            band.heap.pop_back();
-            if (!band.heap.empty()) {
-                const std::int32_t soon = nodeOf(band.heap.front());
+        while (band.queue.size() > 0 && scanned < budget) {
+            const std::int32_t u = band.queue.pop(net.link);
+            const std::int32_t soon = band.queue.peek();
+            if (soon >= 0) {
                 __builtin_prefetch(&net.first[at(soon)]);
                 __builtin_prefetch(&net.current[at(soon)]);
                 __builtin_prefetch(&net.excess[at(soon)], 1);
@@ -270,8 +346,7 @@ private:
     void wake(Band& band, std::vector<std::int32_t>& nodes) {
         for (const std::int32_t v : nodes) {
             if (net.label[at(v)] < net.n) {
-                band.heap.push_back(entry(net.label[at(v)], v));
-                std::push_heap(band.heap.begin(), band.heap.end());
+                band.queue.push(net.label[at(v)], v, net.link);
             }
         }
         nodes.clear();
@@ -311,8 +386,7 @@ private:
                 band.sinkGain += delta;
             } else if (w >= low && w < high) {
                 if (net.excess[at(w)] == 0) {
-                    band.heap.push_back(entry(below, w));
-                    std::push_heap(band.heap.begin(), band.heap.end());
+                    band.queue.push(below, w, net.link);
                 }
                 net.excess[at(w)] += delta;
             } else if (__atomic_fetch_add(&net.excess[at(w)], delta, __ATOMIC_RELAXED) == 0) {
@@ -352,8 +426,7 @@ private:
             return (stop - begin) + (stop - start);  // keeps its excess for phase two
         }
         net.current[at(u)] = lowestArc;
-        band.heap.push_back(entry(raised, u));
-        std::push_heap(band.heap.begin(), band.heap.end());
+        band.queue.push(raised, u, net.link);
         return (stop - begin) + (stop - start);
     }
 

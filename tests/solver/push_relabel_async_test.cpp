@@ -166,11 +166,12 @@ INSTANTIATE_TEST_SUITE_P(Threads, PushRelabelDischargeOnThreads, ::testing::Valu
 
 // Every run of phase one by `bands` bands (0: two a thread), however little
 // the steps share the work out.
-PushRelabelTuning byBands(int bands, std::int64_t step = 0) {
+PushRelabelTuning byBands(int bands, std::int64_t step = 0, std::int32_t buckets = 65536) {
     PushRelabelTuning tuning;
     tuning.bandDischarge = true;
     tuning.bands = bands;
     tuning.bandStep = step;
+    tuning.bandBuckets = buckets;
     tuning.bandSpread = 0;
     tuning.bandActive = 0;
     tuning.bandMinEdges = 0;
@@ -182,6 +183,7 @@ struct BandsCase {
     int threads;
     int bands;
     std::int64_t step;
+    std::int32_t buckets = 65536;
 };
 
 class PushRelabelByBands : public ::testing::TestWithParam<BandsCase> {};
@@ -192,12 +194,12 @@ TEST_P(PushRelabelByBands, GivesAFlowOfTheSerialValueAndSourceSideOnEachFamily) 
         SCOPED_TRACE(family.name);
         const SolverRun serial = solveWith(family.problem, 1, PushRelabelTuning{});
         const SolverRun banded =
-            solveWith(family.problem, run.threads, byBands(run.bands, run.step));
+            solveWith(family.problem, run.threads, byBands(run.bands, run.step, run.buckets));
         flow_checks::expectMaximumFlow(family.problem, banded.result);
         EXPECT_EQ(banded.result.value, serial.result.value);
         EXPECT_EQ(banded.result.sourceSide, serial.result.sourceSide);
-        const SolverRun valueOnly =
-            solveWith(family.problem, run.threads, byBands(run.bands, run.step), false);
+        const SolverRun valueOnly = solveWith(family.problem, run.threads,
+                                              byBands(run.bands, run.step, run.buckets), false);
         EXPECT_EQ(valueOnly.result.value, serial.result.value);
         EXPECT_EQ(valueOnly.result.sourceSide, serial.result.sourceSide);
         // Two bands are always neighbours; one thread has no bands.
@@ -213,7 +215,8 @@ TEST_P(PushRelabelByBands, MatchesTheBruteForceCutOnAwkwardNetworks) {
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         const FlowProblem problem = flow_checks::awkwardNetwork(seed, 11);
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const SolverRun banded = solveWith(problem, run.threads, byBands(run.bands, run.step));
+        const SolverRun banded =
+            solveWith(problem, run.threads, byBands(run.bands, run.step, run.buckets));
         flow_checks::expectMaximumFlow(problem, banded.result);
         const flow_checks::BruteForceCut cut = flow_checks::bruteForceMinimumCut(problem);
         ASSERT_EQ(banded.result.value, cut.capacity);
@@ -221,16 +224,19 @@ TEST_P(PushRelabelByBands, MatchesTheBruteForceCutOnAwkwardNetworks) {
     }
 }
 
-// threads, bands (0: two a thread), arcs a step (0: no limit).
+// threads, bands (0: two a thread), arcs a step (0: no limit), labels
+// in buckets (the rest in the heap).
 INSTANTIATE_TEST_SUITE_P(Threads, PushRelabelByBands,
                          ::testing::Values(BandsCase{1, 0, 0}, BandsCase{2, 2, 0},
                                            BandsCase{2, 2, 16}, BandsCase{8, 2, 1},
                                            BandsCase{2, 0, 0}, BandsCase{8, 0, 64},
-                                           BandsCase{8, 5, 0}),
+                                           BandsCase{8, 5, 0}, BandsCase{2, 2, 0, 1},
+                                           BandsCase{8, 0, 16, 3}),
                          [](const ::testing::TestParamInfo<BandsCase>& run) {
                              return std::to_string(run.param.threads) + "_threads_" +
                                     std::to_string(run.param.bands) + "_bands_" +
-                                    std::to_string(run.param.step) + "_step";
+                                    std::to_string(run.param.step) + "_step_" +
+                                    std::to_string(run.param.buckets) + "_buckets";
                          });
 
 // Bands of a network numbered level by level: every level's arcs go to the

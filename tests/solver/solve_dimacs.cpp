@@ -5,7 +5,8 @@
 //                [--latest-first] [--by-head] [--scattered] [--no-flows]
 //                [--layout-only] [--threaded-discharge] [--threaded-active N]
 //                [--bands COUNT (0: two a thread)] [--band-step ARCS]
-//                [--band-spread TIMES] [--threaded-level NODES]
+//                [--band-spread TIMES] [--band-buckets LABELS]
+//                [--threaded-level NODES]
 //                [--global FACTOR] [--threads N] [--repeat TIMES] PROBLEM
 // --threads runs the parallel rounds on N threads, whatever the size (the
 // layout alone too, with --layout-only); --threaded-discharge runs phase
@@ -197,6 +198,8 @@ int main(int argc, char** argv) {
             tuning.threadedLevel = static_cast<std::size_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--band-spread" && i + 1 < argc) {
             tuning.bandSpread = std::strtoll(argv[++i], nullptr, 10);
+        } else if (arg == "--band-buckets" && i + 1 < argc) {
+            tuning.bandBuckets = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
         } else if (arg == "--no-gap") {
             tuning.gap = false;
         } else if (arg == "--repeat" && i + 1 < argc) {
@@ -216,7 +219,7 @@ int main(int argc, char** argv) {
                "         [--latest-first] [--global F] [--no-flows] [--threads N]\n"
                "         [--layout-only] [--threaded-discharge] [--threaded-active N]\n"
                "         [--bands COUNT] [--band-step ARCS] [--band-spread TIMES]\n"
-               "         [--threaded-level NODES]\n"
+               "         [--band-buckets LABELS] [--threaded-level NODES]\n"
                "         [--repeat TIMES] [--check] FILE\n";
         return 2;
     }

@@ -237,7 +237,7 @@ private:
     // heap for the rare labels above.
     class Queue {
     public:
-        void setBuckets(std::int32_t count) { buckets = std::max(count, 1); }
+        void setBuckets(std::int32_t labels) { buckets = std::max(labels, 1); }
         void reset(std::int32_t lowest) {
             base = lowest;
             top = -1;

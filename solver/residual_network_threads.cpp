@@ -146,6 +146,7 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
     // vision grids), are counted by each chunk on its own and added once, or
     // every thread would wait on the same two counters.
     const std::int32_t hubs[2] = {sourceNode, sinkNode};
+    std::vector<HubCounts> chunkHubs((edgeCount + kEdgeChunk - 1) / kEdgeChunk);
     forEachChunk(crew, edgeCount, kEdgeChunk, [&](std::size_t low, std::size_t high) {
         std::size_t mine = 0;
         HubCounts local;
@@ -170,6 +171,7 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
                 __atomic_fetch_add(&entering[index(hubs[hub])], leaving, __ATOMIC_RELAXED);
             }
         }
+        chunkHubs[low / kEdgeChunk] = local;
         arcTotal.fetch_add(mine, std::memory_order_relaxed);
     });
     if (arcTotal.load() > kMaxArcs) {
@@ -183,6 +185,21 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
         entering[v] += first[v];
     }
     arcs.resize(arcTotal.load());
+    // Each chunk's arcs at a hub take one block of the hub's group, the
+    // blocks in the chunks' order, so a hub's group is in edge order as the
+    // serial deal leaves it (and, as a generator lists a hub's edges, often
+    // sorted already) whatever thread dealt which chunk.
+    std::uint32_t hubPlaces[2][2] = {{first[index(hubs[0])], entering[index(hubs[0])]},
+                                     {first[index(hubs[1])], entering[index(hubs[1])]}};
+    for (HubCounts& counts : chunkHubs) {
+        for (int hub = 0; hub < 2; ++hub) {
+            for (int side = 0; side < 2; ++side) {
+                const std::uint32_t arcsHere = counts.arcs[hub][side];
+                counts.arcs[hub][side] = hubPlaces[hub][side];
+                hubPlaces[hub][side] += arcsHere;
+            }
+        }
+    }
     // Each arc dealt to its group, holding its edge number in `reverse` and
     // its room in `residual` until the arcs are linked.
     {
@@ -195,24 +212,7 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
             std::copy(entering.begin() + from, entering.begin() + to, nextEntering.begin() + from);
         });
         forEachChunk(crew, edgeCount, kEdgeChunk, [&](std::size_t low, std::size_t high) {
-            // The chunk's places in the hubs' groups, taken as one block each.
-            HubCounts local;
-            for (std::size_t edge = low; edge < high; ++edge) {
-                if (hasArcs(problem, edge)) {
-                    local.count(hubs, problem.edges[edge].tail, 0);
-                    local.count(hubs, problem.edges[edge].head, 1);
-                }
-            }
-            for (int hub = 0; hub < 2; ++hub) {
-                std::uint32_t* const next[2] = {&nextLeaving[index(hubs[hub])],
-                                                &nextEntering[index(hubs[hub])]};
-                for (int side = 0; side < 2; ++side) {
-                    if (local.arcs[hub][side] > 0) {
-                        local.arcs[hub][side] =
-                            __atomic_fetch_add(next[side], local.arcs[hub][side], __ATOMIC_RELAXED);
-                    }
-                }
-            }
+            HubCounts& local = chunkHubs[low / kEdgeChunk];  // now the next places
             const auto place = [&](std::int32_t node, int side, std::uint32_t& shared) {
                 for (int hub = 0; hub < 2; ++hub) {
                     if (node == hubs[hub]) {

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -48,6 +49,11 @@ constexpr std::int64_t kNarrowRoom = INT32_MAX / 2;
 // these whatever the number of threads, so per-chunk tallies are too.
 constexpr std::size_t kEdgeChunk = 1U << 16U;
 constexpr std::size_t kNodeChunk = 1U << 12U;
+// With few nodes for their edges (a complete DAG), the threads count the
+// inner edges by smaller end chunk by chunk, one counter a node a chunk of
+// edges, while that takes at most one counter for this many edges: shared
+// counters would be fought over by every thread.
+constexpr std::size_t kEdgesPerChunkCount = 4;
 // Nodes of a search level a thread takes at a time, and the smallest level
 // worth waking the threads for.
 
@@ -209,7 +215,7 @@ struct EdgeBuckets {
     static constexpr std::uint64_t kBackwards = 1ULL << 31U;
 
     EdgeBuckets(const FlowProblem& problem, std::vector<std::uint32_t> counts,
-                std::size_t innerCount, Crew* crew)
+                std::vector<std::uint32_t> chunkCounts, std::size_t innerCount, Crew* crew)
         : start(std::move(counts)), keys(innerCount) {
         const std::size_t n = start.size() - 1;
         for (std::size_t v = 0; v < n; ++v) {
@@ -227,19 +233,54 @@ struct EdgeBuckets {
             }
             return;
         }
-        forEachChunk(
-            *crew, problem.edges.size(), kEdgeChunk, [&](std::size_t low, std::size_t high) {
-                for (std::size_t edge = low; edge < high; ++edge) {
-                    if (kindOf(problem, edge) == EdgeKind::Inner) {
-                        keys[bump(next[at(smallerEnd(problem, edge))])] = keyOf(problem, edge);
+        if (!chunkCounts.empty()) {
+            dealByChunkCounts(problem, chunkCounts, *crew);
+        } else {
+            forEachChunk(
+                *crew, problem.edges.size(), kEdgeChunk, [&](std::size_t low, std::size_t high) {
+                    for (std::size_t edge = low; edge < high; ++edge) {
+                        if (kindOf(problem, edge) == EdgeKind::Inner) {
+                            keys[bump(next[at(smallerEnd(problem, edge))])] = keyOf(problem, edge);
+                        }
                     }
-                }
-            });
-        forEachChunk(*crew, n, kNodeChunk, [&](std::size_t low, std::size_t high) {
+                });
+        }
+        forEachWeightedChunk(*crew, weightedChunks(start.data(), n, kEdgeChunk),
+                             [&](std::size_t, std::size_t low, std::size_t high) {
+                                 for (std::size_t v = low; v < high; ++v) {
+                                     std::uint64_t* const begin = keys.data() + start[v];
+                                     std::uint64_t* const end = keys.data() + start[v + 1];
+                                     if (!std::is_sorted(begin, end)) {
+                                         std::sort(begin, end);
+                                     }
+                                 }
+                             });
+    }
+
+    // Each chunk of edges deals its keys from its own counts turned into
+    // places: node v's bucket holds chunk 0's keys first, then chunk 1's...,
+    // each chunk's in edge order, as the serial deal leaves it.
+    void dealByChunkCounts(const FlowProblem& problem, std::vector<std::uint32_t>& chunkCounts,
+                           Crew& crew) {
+        const std::size_t n = start.size() - 1;
+        const std::size_t chunks = chunkCounts.size() / n;
+        forEachChunk(crew, n, kNodeChunk, [&](std::size_t low, std::size_t high) {
             for (std::size_t v = low; v < high; ++v) {
-                std::sort(keys.data() + start[v], keys.data() + start[v + 1]);
+                std::uint32_t place = start[v];
+                for (std::size_t c = 0; c < chunks; ++c) {
+                    place += std::exchange(chunkCounts[c * n + v], place);
+                }
             }
         });
+        forEachChunk(crew, problem.edges.size(), kEdgeChunk,
+                     [&](std::size_t low, std::size_t high) {
+                         std::uint32_t* const next = chunkCounts.data() + low / kEdgeChunk * n;
+                         for (std::size_t edge = low; edge < high; ++edge) {
+                             if (kindOf(problem, edge) == EdgeKind::Inner) {
+                                 keys[next[at(smallerEnd(problem, edge))]++] = keyOf(problem, edge);
+                             }
+                         }
+                     });
     }
 
     static std::int32_t smallerEnd(const FlowProblem& problem, std::size_t edge) {
@@ -305,13 +346,15 @@ struct EdgeBuckets {
 // edges of every pair of arcs, kNoEdge for none, bucket by bucket: node v's
 // arcs to larger heads are its bucket's pairs, in order, each arc from the
 // smaller end. Laid out on threads it is the same arc for arc, and
-// `chunkPairs` says where in `pairs` each chunk of kNodeChunk nodes starts.
+// `chunkPairs` says where in `pairs` each chunk of `chunkBounds` (nodes
+// chunked by their buckets' keys) starts.
 template <typename Room>
 struct CompactLayout {
     std::vector<std::uint32_t> first;
     Unset<CompactArc<Room>> arcs;
     Unset<std::int64_t> terminal;
     Unset<std::uint32_t> pairs;
+    std::vector<std::size_t> chunkBounds;
     std::vector<std::uint32_t> chunkPairs;
 
     CompactLayout(const FlowProblem& problem, const EdgeBuckets& buckets,
@@ -378,7 +421,8 @@ void CompactLayout<Room>::layOutOnThreads(const FlowProblem& problem, const Edge
                                           bool keepPairs, Crew& crew) {
     using Arc = CompactArc<Room>;
     const std::size_t n = first.size() - 1;
-    chunkPairs.assign((n + kNodeChunk - 1) / kNodeChunk + 1, 0);
+    chunkBounds = weightedChunks(buckets.start.data(), n, kEdgeChunk);
+    chunkPairs.assign(chunkBounds.size(), 0);
     const auto pairsOf = [&buckets](std::size_t v) {
         std::uint32_t count = 0;
         auto tally = [&count](std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {
@@ -387,21 +431,22 @@ void CompactLayout<Room>::layOutOnThreads(const FlowProblem& problem, const Edge
         buckets.forEachPairOf(v, tally);
         return count;
     };
-    forEachChunk(crew, n, kNodeChunk, [&](std::size_t low, std::size_t high) {
-        std::uint32_t inChunk = 0;
-        for (std::size_t v = low; v < high; ++v) {
-            std::uint32_t own = 0;
-            auto count = [this, &own](std::uint32_t, std::uint32_t other, std::uint32_t,
-                                      std::uint32_t) {
-                bump(first[other + 1]);
-                ++own;
-            };
-            buckets.forEachPairOf(v, count);
-            __atomic_fetch_add(&first[v + 1], own, __ATOMIC_RELAXED);
-            inChunk += own;
-        }
-        chunkPairs[low / kNodeChunk + 1] = inChunk;
-    });
+    forEachWeightedChunk(crew, chunkBounds,
+                         [&](std::size_t chunk, std::size_t low, std::size_t high) {
+                             std::uint32_t inChunk = 0;
+                             for (std::size_t v = low; v < high; ++v) {
+                                 std::uint32_t own = 0;
+                                 auto count = [this, &own](std::uint32_t, std::uint32_t other,
+                                                           std::uint32_t, std::uint32_t) {
+                                     bump(first[other + 1]);
+                                     ++own;
+                                 };
+                                 buckets.forEachPairOf(v, count);
+                                 __atomic_fetch_add(&first[v + 1], own, __ATOMIC_RELAXED);
+                                 inChunk += own;
+                             }
+                             chunkPairs[chunk + 1] = inChunk;
+                         });
     std::size_t pairTotal = 0;
     for (std::uint32_t& start : chunkPairs) {
         pairTotal += start;
@@ -421,30 +466,32 @@ void CompactLayout<Room>::layOutOnThreads(const FlowProblem& problem, const Edge
     Arc* out = arcs.data();
     constexpr std::uint32_t open = Arc::kSisterOpen;
     constexpr std::uint32_t none = EdgeBuckets::kNoEdge;
-    forEachChunk(crew, n, kNodeChunk, [&](std::size_t low, std::size_t high) {
-        std::uint32_t* pair =
-            keepPairs ? pairs.data() + std::size_t{2} * chunkPairs[low / kNodeChunk] : nullptr;
-        for (std::size_t v = low; v < high; ++v) {
-            std::uint32_t up = first[v + 1] - pairsOf(v);
-            auto deal = [&](std::uint32_t small, std::uint32_t large, std::uint32_t there,
-                            std::uint32_t back) {
-                const std::uint32_t down = bump(next[large]);
-                const auto upRoom =
-                    static_cast<Room>(there == none ? 0 : room(problem.edges[there]));
-                const auto downRoom =
-                    static_cast<Room>(back == none ? 0 : room(problem.edges[back]));
-                out[up] = {large, downRoom > 0 ? down | open : down, upRoom};
-                out[down] = {small, upRoom > 0 ? up | open : up, downRoom};
-                ++up;
-                if (pair != nullptr) {
-                    *pair++ = there;
-                    *pair++ = back;
-                }
-            };
-            buckets.forEachPairOf(v, deal);
-        }
-    });
-    forEachChunk(crew, n, kNodeChunk, [&](std::size_t low, std::size_t high) {
+    forEachWeightedChunk(
+        crew, chunkBounds, [&](std::size_t chunk, std::size_t low, std::size_t high) {
+            std::uint32_t* pair =
+                keepPairs ? pairs.data() + std::size_t{2} * chunkPairs[chunk] : nullptr;
+            for (std::size_t v = low; v < high; ++v) {
+                std::uint32_t up = first[v + 1] - pairsOf(v);
+                auto deal = [&](std::uint32_t small, std::uint32_t large, std::uint32_t there,
+                                std::uint32_t back) {
+                    const std::uint32_t down = bump(next[large]);
+                    const auto upRoom =
+                        static_cast<Room>(there == none ? 0 : room(problem.edges[there]));
+                    const auto downRoom =
+                        static_cast<Room>(back == none ? 0 : room(problem.edges[back]));
+                    out[up] = {large, downRoom > 0 ? down | open : down, upRoom};
+                    out[down] = {small, upRoom > 0 ? up | open : up, downRoom};
+                    ++up;
+                    if (pair != nullptr) {
+                        *pair++ = there;
+                        *pair++ = back;
+                    }
+                };
+                buckets.forEachPairOf(v, deal);
+            }
+        });
+    const auto byArcs = weightedChunks(first.data(), n, kEdgeChunk);
+    forEachWeightedChunk(crew, byArcs, [&](std::size_t, std::size_t low, std::size_t high) {
         for (std::size_t v = low; v < high; ++v) {
             Arc* const from = out + first[v];
             Arc* downEnd = from;
@@ -1137,19 +1184,20 @@ void innerFlowsOnThreads(const FlowProblem& problem, const CompactLayout<Room>& 
             flow[edge] = std::max<std::int64_t>(room(problem.edges[edge]) - residual, 0);
         }
     };
-    forEachChunk(crew, layout.first.size() - 1, kNodeChunk, [&](std::size_t low, std::size_t high) {
-        const std::uint32_t* pair =
-            layout.pairs.data() + std::size_t{2} * layout.chunkPairs[low / kNodeChunk];
-        for (std::size_t v = low; v < high; ++v) {
-            for (std::uint32_t a = first[v]; a < first[v + 1]; ++a) {
-                if (arcs[a].head > v) {
-                    flowOf(pair[0], arcs[a].residual);
-                    flowOf(pair[1], arcs[arcs[a].sisterArc()].residual);
-                    pair += 2;
-                }
-            }
-        }
-    });
+    forEachWeightedChunk(crew, layout.chunkBounds,
+                         [&](std::size_t chunk, std::size_t low, std::size_t high) {
+                             const std::uint32_t* pair =
+                                 layout.pairs.data() + std::size_t{2} * layout.chunkPairs[chunk];
+                             for (std::size_t v = low; v < high; ++v) {
+                                 for (std::uint32_t a = first[v]; a < first[v + 1]; ++a) {
+                                     if (arcs[a].head > v) {
+                                         flowOf(pair[0], arcs[a].residual);
+                                         flowOf(pair[1], arcs[arcs[a].sisterArc()].residual);
+                                         pair += 2;
+                                     }
+                                 }
+                             }
+                         });
 }
 
 // terminalFlows on threads: an edge that is its node's only one from the
@@ -1317,6 +1365,9 @@ struct FirstPass {
     std::vector<bool> sinkCapped;
     std::vector<std::uint8_t> shape;
     std::vector<std::uint32_t> counts;  // inner edges by smaller end, from counts[1]
+    // Empty, or the threads' counts chunk by chunk of kEdgeChunk edges:
+    // chunk c's count of node v at chunkCounts[c * nodes + v].
+    std::vector<std::uint32_t> chunkCounts;
     std::int64_t widest = 0;
     std::size_t innerCount = 0;
 };
@@ -1418,19 +1469,31 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
     found.terminal = filled<std::int64_t>(n, 0, &crew);
     found.counts.assign(n + 1, 0);
     found.shape.assign(n, 0);
+    const std::size_t edgeChunks = (problem.edges.size() + kEdgeChunk - 1) / kEdgeChunk;
+    if (edgeChunks * n <= problem.edges.size() / kEdgesPerChunkCount) {
+        found.chunkCounts.assign(edgeChunks * n, 0);
+    }
+    std::uint32_t* const chunkCounts =
+        found.chunkCounts.empty() ? nullptr : found.chunkCounts.data();
     Unset<std::int64_t> toSink = filled<std::int64_t>(n, 0, &crew);
     std::atomic<std::int64_t> widest{0};
     std::atomic<std::size_t> innerCount{0};
     forEachChunk(crew, problem.edges.size(), kEdgeChunk, [&](std::size_t low, std::size_t high) {
         std::int64_t wide = 0;
         std::size_t inner = 0;
+        std::uint32_t* const mine =
+            chunkCounts == nullptr ? nullptr : chunkCounts + low / kEdgeChunk * n;
         for (std::size_t edge = low; edge < high; ++edge) {
             const ProblemEdge& e = problem.edges[edge];
             switch (kindOf(problem, edge)) {
                 case EdgeKind::Inner:
                     wide = std::max(wide, room(e));
                     ++inner;
-                    bump(found.counts[at(std::min(e.tail, e.head)) + 1]);
+                    if (mine != nullptr) {
+                        ++mine[at(std::min(e.tail, e.head))];
+                    } else {
+                        bump(found.counts[at(std::min(e.tail, e.head)) + 1]);
+                    }
                     break;
                 case EdgeKind::FromSource:
                     __atomic_fetch_add(&found.terminal[at(e.head)], room(e), __ATOMIC_RELAXED);
@@ -1449,6 +1512,9 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
     });
     forEachChunk(crew, n, kNodeChunk * 16, [&](std::size_t low, std::size_t high) {
         for (std::size_t v = low; v < high; ++v) {
+            for (std::size_t c = 0; chunkCounts != nullptr && c < edgeChunks; ++c) {
+                found.counts[v + 1] += chunkCounts[c * n + v];
+            }
             found.terminal[v] -= toSink[v];
             if (toSink[v] == INT64_MAX) {
                 found.shape[v] |= kSinkCapped;
@@ -1473,8 +1539,9 @@ FlowResult solveBoykovKolmogorovOnThreads(const FlowProblem& problem, const Solv
         crew = std::make_unique<Crew>(threads);
     }
     FirstPass found = crew ? firstPassOnThreads(problem, *crew) : firstPass(problem);
-    auto buckets = std::make_unique<EdgeBuckets>(problem, std::move(found.counts), found.innerCount,
-                                                 crew.get());
+    auto buckets =
+        std::make_unique<EdgeBuckets>(problem, std::move(found.counts),
+                                      std::move(found.chunkCounts), found.innerCount, crew.get());
     if (found.widest <= kNarrowRoom) {
         return solveOn<std::int32_t>(problem, options, std::move(found), std::move(buckets),
                                      std::move(crew), blocks);
@@ -1485,10 +1552,7 @@ FlowResult solveBoykovKolmogorovOnThreads(const FlowProblem& problem, const Solv
 
 FlowResult solveBoykovKolmogorov(const FlowProblem& problem, const SolveOptions& options) {
     const std::uint64_t edges = problem.edges.size();
-    const bool threadsPay =
-        edges >= kBoykovKolmogorovParallelMinEdges &&
-        edges <= kBoykovKolmogorovParallelMaxDegree *
-                     static_cast<std::uint64_t>(std::max(problem.vertexCount, 1));
+    const bool threadsPay = edges >= kBoykovKolmogorovParallelMinEdges;
     const int threads = !threadsPay ? 1 : options.threads > 0 ? options.threads : availableCores();
     if (threads == 1) {
         return solveBoykovKolmogorovOnThreads(problem, options, threads);

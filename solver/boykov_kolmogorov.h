@@ -103,12 +103,6 @@
 #include "solver/solvers.h"
 
 constexpr std::uint64_t kBoykovKolmogorovParallelMinEdges = 1000000;
-// Nor past this many edges a node on average: the threads' layout deals a
-// node's arcs out and sorts them back, which on the complete DAG (2,250
-// edges a node, 10^7 in all) took more than the serial layout on any number
-// of threads (solve 0.80x on 2, 0.88x on 15, bench/bench_threads.sh); the
-// grids, bipartite graphs and chains have 3 to 8.
-constexpr std::uint64_t kBoykovKolmogorovParallelMaxDegree = 64;
 // How many blocks the threads grow trees in first, whatever the number of
 // threads; kBoykovKolmogorovBlocksByShape: these where most arcs stay
 // inside a block, else none.
@@ -116,8 +110,7 @@ constexpr int kBoykovKolmogorovBlocks = 16;
 constexpr int kBoykovKolmogorovBlocksByShape = -1;
 
 // On options.threads threads (0: every core available), one below
-// kBoykovKolmogorovParallelMinEdges edges or past
-// kBoykovKolmogorovParallelMaxDegree edges a node. The algorithm reads
+// kBoykovKolmogorovParallelMinEdges edges. The algorithm reads
 // "boykov-kolmogorov, 8 threads" on threads ("boykov-kolmogorov" on one),
 // or "boykov-kolmogorov, then push-relabel..." when it hands over, and the
 // trees' progress phase "augmenting on 8 threads".

@@ -256,6 +256,50 @@ void forEachChunk(Crew& crew, std::size_t count, std::size_t chunk, const Job& j
         count <= chunk);
 }
 
+// The bounds of chunks of [0, count) for nodes that weigh unequally: node
+// v's work is prefix[v + 1] - prefix[v] (its arcs, say). A chunk ends once
+// it holds about `weight` of work, or as many nodes as that much work
+// spreads over on average (kNodeChunkMost at most), so a few heavy nodes (a
+// complete DAG's 4,500 of 2,250 arcs each) are shared by every thread as
+// many light ones are. Chunk c is [bounds[c], bounds[c + 1]).
+constexpr std::size_t kNodeChunkMost = std::size_t{1} << 12U;
+
+inline std::vector<std::size_t> weightedChunks(const std::uint32_t* prefix, std::size_t count,
+                                               std::size_t weight) {
+    const std::size_t total = count == 0 ? 0 : prefix[count] - prefix[0];
+    const std::size_t nodesMost =
+        total == 0 ? kNodeChunkMost
+                   : std::clamp<std::size_t>(weight * count / total, 1, kNodeChunkMost);
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t low = 0; low < count;) {
+        const std::size_t most = std::min(count, low + nodesMost);
+        const std::uint32_t* heavy =
+            std::lower_bound(prefix + low + 1, prefix + most, prefix[low] + weight);
+        low = static_cast<std::size_t>(heavy - prefix);
+        bounds.push_back(low);
+    }
+    return bounds;
+}
+
+// Calls job(chunk, begin, end) on the crew's threads for each chunk of
+// weightedChunks' `bounds`, taken in turn until none is left.
+template <typename Job>
+void forEachWeightedChunk(Crew& crew, const std::vector<std::size_t>& bounds, const Job& job) {
+    const std::size_t chunks = bounds.size() - 1;
+    std::atomic<std::size_t> cursor{0};
+    crew.run(
+        [&](int) {
+            for (;;) {
+                const std::size_t chunk = cursor.fetch_add(1, std::memory_order_relaxed);
+                if (chunk >= chunks) {
+                    return;
+                }
+                job(chunk, bounds[chunk], bounds[chunk + 1]);
+            }
+        },
+        chunks <= 1);
+}
+
 // Items a thread fills at a time.
 constexpr std::size_t kFillChunk = std::size_t{1} << 16U;
 

@@ -240,9 +240,11 @@ TEST_P(BoykovKolmogorovThreadCount, TheAlgorithmAndTheProgressNameTheThreads) {
     EXPECT_EQ(phases.back(), GetParam() == 1 ? "augmenting" : "augmenting on " + threads);
 }
 
-// A complete DAG of 1,500 nodes (1.1 * 10^6 edges, 750 a node): past the
-// degree where the threads' layout pays, so it is the serial run exactly.
-TEST_P(BoykovKolmogorovThreadCount, ADenseNetworkRunsOnOneThread) {
+// A complete DAG of 1,500 nodes (1.1 * 10^6 edges, 750 a node), in file
+// orders that deal its few, heavy nodes differently: the threads count and
+// deal its edges chunk by chunk and share its nodes by their arcs, and still
+// lay it out as the serial run does, so they find its flow exactly.
+TEST_P(BoykovKolmogorovThreadCount, ADenseNetworkOnThreadsIsTheSerialRunExactly) {
     const std::int32_t nodes = 1500;
     FlowProblem dag = emptyProblem(nodes, 0, nodes - 1);
     std::mt19937_64 random(51);
@@ -252,15 +254,17 @@ TEST_P(BoykovKolmogorovThreadCount, ADenseNetworkRunsOnOneThread) {
         }
     }
     ASSERT_GE(dag.edges.size(), kBoykovKolmogorovParallelMinEdges);
-    ASSERT_GT(dag.edges.size(),
-              kBoykovKolmogorovParallelMaxDegree * static_cast<std::uint64_t>(nodes));
-    SolveOptions options;
-    options.threads = GetParam();
-    const FlowResult threaded = solveBoykovKolmogorov(dag, options);
-    const FlowResult serial = solveBoykovKolmogorovOnThreads(dag, SolveOptions{}, 1);
-    EXPECT_EQ(threaded.algorithm, serial.algorithm);
-    EXPECT_EQ(threaded.value, serial.value);
-    EXPECT_EQ(threaded.flow, serial.flow);
+    FlowProblem shuffled = dag;
+    std::shuffle(shuffled.edges.begin(), shuffled.edges.end(), random);
+    for (const FlowProblem* problem : {&dag, &shuffled}) {
+        SolveOptions options;
+        options.threads = GetParam();
+        const FlowResult threaded = solveBoykovKolmogorov(*problem, options);
+        const FlowResult serial = solveBoykovKolmogorovOnThreads(*problem, SolveOptions{}, 1);
+        EXPECT_EQ(threaded.value, serial.value);
+        EXPECT_EQ(threaded.flow, serial.flow);
+        EXPECT_EQ(threaded.sourceSide, serial.sourceSide);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, BoykovKolmogorovThreadCount, testing::Values(1, 2, 8));

@@ -254,9 +254,8 @@ TEST_P(BoykovKolmogorovThreadCount, ADenseNetworkOnThreadsIsTheSerialRunExactly)
         }
     }
     ASSERT_GE(dag.edges.size(), kBoykovKolmogorovParallelMinEdges);
-    FlowProblem shuffled = dag;
-    std::shuffle(shuffled.edges.begin(), shuffled.edges.end(), random);
-    for (const FlowProblem* problem : {&dag, &shuffled}) {
+    const FlowProblem mixed = shuffled(dag, 8).problem;
+    for (const FlowProblem* problem : {static_cast<const FlowProblem*>(&dag), &mixed}) {
         SolveOptions options;
         options.threads = GetParam();
         const FlowResult threaded = solveBoykovKolmogorov(*problem, options);

@@ -76,20 +76,101 @@ std::uint32_t bump(std::uint32_t& counter) {
 
 // One chunk's arcs at the source and the sink (hubs 0 and 1), leaving
 // (side 0) and entering (side 1); a node that is both counts as the source.
+// With them the other ends of the chunk's first and last such arc, and
+// whether the other ends came in order, so that the hub's group dealt in
+// chunk order is known to come out sorted or not.
 struct HubCounts {
     std::uint32_t arcs[2][2] = {{0, 0}, {0, 0}};
+    std::int32_t firstOther[2][2] = {{0, 0}, {0, 0}};
+    std::int32_t lastOther[2][2] = {{0, 0}, {0, 0}};
+    bool inOrder[2][2] = {{true, true}, {true, true}};
 
-    // Counts `node`'s arc on `side` if it is a hub; says whether it was.
-    bool count(const std::int32_t (&hubs)[2], std::int32_t node, int side) {
+    // Counts `node`'s arc on `side` to `other` if `node` is a hub; says
+    // whether it was.
+    bool count(const std::int32_t (&hubs)[2], std::int32_t node, int side, std::int32_t other) {
         for (int hub = 0; hub < 2; ++hub) {
             if (node == hubs[hub]) {
-                ++arcs[hub][side];
+                if (arcs[hub][side]++ == 0) {
+                    firstOther[hub][side] = other;
+                } else if (other < lastOther[hub][side]) {
+                    inOrder[hub][side] = false;
+                }
+                lastOther[hub][side] = other;
                 return true;
             }
         }
         return false;
     }
 };
+
+// A hub's large group that would not come out of the deal sorted (a
+// shuffled file's sink on AK: a third of the arcs), dealt in its sorted
+// places instead of sorted afterwards: when no node has two arcs in it,
+// sorted by head is its other ends in node order, so the arc to node v goes
+// to the group's start plus the number of other ends below v. `ends` flags
+// the other ends, `below` counts the flags in the words before each word.
+struct RankedGroup {
+    std::vector<std::uint64_t> ends;
+    std::vector<std::uint32_t> below;
+    std::uint32_t start = 0;
+
+    bool ranked() const { return !ends.empty(); }
+
+    std::uint32_t place(std::int32_t other) const {
+        const auto v = static_cast<std::size_t>(other);
+        const std::uint64_t lower = ends[v / 64] & ((std::uint64_t{1} << (v % 64)) - 1);
+        return start + below[v / 64] + static_cast<std::uint32_t>(__builtin_popcountll(lower));
+    }
+};
+
+// Hub 0 or 1 if `node` is one (the source first, as HubCounts counts), else -1.
+int hubOf(const std::int32_t (&hubs)[2], std::int32_t node) {
+    return node == hubs[0] ? 0 : node == hubs[1] ? 1 : -1;
+}
+
+// Ranks the group of `size` arcs from `start` of hub `hub` on `side`; leaves
+// `group` unranked when some node has two arcs in it.
+void rankGroup(Crew& crew, const FlowProblem& problem, const std::int32_t (&hubs)[2], int hub,
+               int side, std::uint32_t start, std::uint32_t size, RankedGroup& group) {
+    const auto nodes = static_cast<std::size_t>(problem.vertexCount);
+    LargeArray<std::uint8_t> isEnd(nodes);
+    fillOnThreads(&crew, isEnd.data(), nodes, std::uint8_t{0});
+    forEachChunk(crew, problem.edges.size(), kEdgeChunk, [&](std::size_t low, std::size_t high) {
+        for (std::size_t edge = low; edge < high; ++edge) {
+            if (hasArcs(problem, edge)) {
+                const ProblemEdge& e = problem.edges[edge];
+                const std::int32_t here = side == 0 ? e.tail : e.head;
+                if (hubOf(hubs, here) == hub) {
+                    const std::int32_t other = side == 0 ? e.head : e.tail;
+                    // Every store writes 1, so which thread's lands is no matter.
+                    __atomic_store_n(&isEnd[static_cast<std::size_t>(other)], 1, __ATOMIC_RELAXED);
+                }
+            }
+        }
+    });
+    const std::size_t words = nodes / 64 + 1;
+    std::vector<std::uint64_t> ends(words, 0);
+    forEachChunk(crew, words, kNodeChunk, [&](std::size_t low, std::size_t high) {
+        for (std::size_t w = low; w < high; ++w) {
+            std::uint64_t bits = 0;
+            for (std::size_t v = w * 64; v < std::min(nodes, w * 64 + 64); ++v) {
+                bits |= std::uint64_t{isEnd[v]} << (v % 64);
+            }
+            ends[w] = bits;
+        }
+    });
+    std::vector<std::uint32_t> below(words, 0);
+    std::uint32_t flagged = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        below[w] = flagged;
+        flagged += static_cast<std::uint32_t>(__builtin_popcountll(ends[w]));
+    }
+    if (flagged == size) {
+        group.ends = std::move(ends);
+        group.below = std::move(below);
+        group.start = start;
+    }
+}
 
 }  // namespace
 
@@ -153,11 +234,11 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
         for (std::size_t edge = low; edge < high; ++edge) {
             if (hasArcs(problem, edge)) {
                 const ProblemEdge& e = problem.edges[edge];
-                if (!local.count(hubs, e.tail, 0)) {
+                if (!local.count(hubs, e.tail, 0, e.head)) {
                     bump(first[index(e.tail) + 1]);
                     bump(entering[index(e.tail)]);
                 }
-                if (!local.count(hubs, e.head, 1)) {
+                if (!local.count(hubs, e.head, 1, e.tail)) {
                     bump(first[index(e.head) + 1]);
                 }
                 mine += 2;
@@ -189,14 +270,35 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
     // blocks in the chunks' order, so a hub's group is in edge order as the
     // serial deal leaves it (and, as a generator lists a hub's edges, often
     // sorted already) whatever thread dealt which chunk.
-    std::uint32_t hubPlaces[2][2] = {{first[index(hubs[0])], entering[index(hubs[0])]},
-                                     {first[index(hubs[1])], entering[index(hubs[1])]}};
+    const std::uint32_t hubStarts[2][2] = {{first[index(hubs[0])], entering[index(hubs[0])]},
+                                           {first[index(hubs[1])], entering[index(hubs[1])]}};
+    std::uint32_t hubPlaces[2][2] = {{hubStarts[0][0], hubStarts[0][1]},
+                                     {hubStarts[1][0], hubStarts[1][1]}};
+    bool sortedAlready[2][2] = {{true, true}, {true, true}};
+    std::int32_t lastOther[2][2] = {{0, 0}, {0, 0}};
     for (HubCounts& counts : chunkHubs) {
         for (int hub = 0; hub < 2; ++hub) {
             for (int side = 0; side < 2; ++side) {
                 const std::uint32_t arcsHere = counts.arcs[hub][side];
+                if (arcsHere > 0) {
+                    const bool afterLast = hubPlaces[hub][side] == hubStarts[hub][side] ||
+                                           counts.firstOther[hub][side] >= lastOther[hub][side];
+                    sortedAlready[hub][side] =
+                        sortedAlready[hub][side] && afterLast && counts.inOrder[hub][side];
+                    lastOther[hub][side] = counts.lastOther[hub][side];
+                }
                 counts.arcs[hub][side] = hubPlaces[hub][side];
                 hubPlaces[hub][side] += arcsHere;
+            }
+        }
+    }
+    RankedGroup ranked[2][2];
+    for (int hub = 0; hub < 2; ++hub) {
+        for (int side = 0; side < 2; ++side) {
+            const std::uint32_t size = hubPlaces[hub][side] - hubStarts[hub][side];
+            if (size >= kSortOnThreadsGroup && !sortedAlready[hub][side]) {
+                rankGroup(crew, problem, hubs, hub, side, hubStarts[hub][side], size,
+                          ranked[hub][side]);
             }
         }
     }
@@ -213,21 +315,23 @@ void BasicResidualNetwork<Residual>::layOutByHeadOnThreads(const FlowProblem& pr
         });
         forEachChunk(crew, edgeCount, kEdgeChunk, [&](std::size_t low, std::size_t high) {
             HubCounts& local = chunkHubs[low / kEdgeChunk];  // now the next places
-            const auto place = [&](std::int32_t node, int side, std::uint32_t& shared) {
-                for (int hub = 0; hub < 2; ++hub) {
-                    if (node == hubs[hub]) {
-                        return local.arcs[hub][side]++;
-                    }
+            const auto place = [&](std::int32_t node, int side, std::int32_t other,
+                                   std::uint32_t& shared) {
+                const int hub = hubOf(hubs, node);
+                if (hub < 0) {
+                    return bump(shared);
                 }
-                return bump(shared);
+                const RankedGroup& group = ranked[hub][side];
+                return group.ranked() ? group.place(other) : local.arcs[hub][side]++;
             };
             for (std::size_t edge = low; edge < high; ++edge) {
                 if (hasArcs(problem, edge)) {
                     const ProblemEdge& e = problem.edges[edge];
                     const auto code = static_cast<std::uint32_t>(edge);
                     const auto room = static_cast<Residual>(std::max<std::int64_t>(e.capacity, 0));
-                    arcs[place(e.tail, 0, nextLeaving[index(e.tail)])] = {e.head, code, room};
-                    arcs[place(e.head, 1, nextEntering[index(e.head)])] = {e.tail, code, 0};
+                    arcs[place(e.tail, 0, e.head, nextLeaving[index(e.tail)])] = {e.head, code,
+                                                                                  room};
+                    arcs[place(e.head, 1, e.tail, nextEntering[index(e.head)])] = {e.tail, code, 0};
                 }
             }
         });

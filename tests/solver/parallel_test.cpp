@@ -330,6 +330,17 @@ FlowProblem hubsListedShuffled() {
     return problem;
 }
 
+// As above, with a node joined to each hub twice: the hubs' groups hold a
+// node twice, so they are sorted, not placed by their nodes' order.
+FlowProblem hubsShuffledWithRepeatedNodes() {
+    FlowProblem problem = hubsListedShuffled();
+    const auto middle =
+        problem.edges.begin() + static_cast<std::ptrdiff_t>(problem.edges.size() / 2);
+    problem.edges.insert(middle, {{0, 70, 2}, {90, 1, 4}});
+    problem.verdicts.assign(problem.edges.size(), EdgeVerdict::InNetwork);
+    return problem;
+}
+
 template <typename Residual>
 void expectSameLayoutOnThreads(const FlowProblem& problem, const Layout& layout) {
     const BasicResidualNetwork<Residual> serial(problem, layout.order);
@@ -347,6 +358,7 @@ TEST_P(LayoutOnThreads, IsTheSerialLayoutArcForArc) {
     problems.push_back({"random_sparse_large", randomSparse(30000, 150000, 1000, 32)});
     problems.push_back({"hubs_across_many_chunks", hubsAcrossManyChunks()});
     problems.push_back({"hubs_listed_shuffled", hubsListedShuffled()});
+    problems.push_back({"hubs_shuffled_with_repeated_nodes", hubsShuffledWithRepeatedNodes()});
     for (std::uint64_t seed = 1; seed <= 100; ++seed) {
         problems.push_back({"awkward", awkwardNetwork(seed)});
     }

@@ -1530,7 +1530,7 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
 
 FlowResult solveBoykovKolmogorovOnThreads(const FlowProblem& problem, const SolveOptions& options,
                                           int threads, int blocks) {
-    const SolveStatus status = checkSolvable(problem);
+    const SolveStatus status = checkSolvable(problem, threads);
     if (status != SolveStatus::Solved) {
         return unsolvedResult(problem, status, "boykov-kolmogorov");
     }

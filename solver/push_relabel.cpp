@@ -1189,7 +1189,7 @@ FlowResult solveOn(const FlowProblem& problem, const SolveOptions& options,
 
 FlowResult solvePushRelabelTuned(const FlowProblem& problem, const SolveOptions& options,
                                  const PushRelabelTuning& tuning, PushRelabelCounts* counts) {
-    const SolveStatus status = checkSolvable(problem);
+    const SolveStatus status = checkSolvable(problem, options.threads);
     if (status != SolveStatus::Solved) {
         return unsolvedResult(problem, status, "push-relabel");
     }

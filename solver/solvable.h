@@ -54,7 +54,9 @@ constexpr std::int64_t kSolveMaxSourceCapacity = INT64_MAX;
 constexpr std::uint64_t kSolveBytesPerNode = 48;
 constexpr std::uint64_t kSolveBytesPerArc = 72;
 
-SolveStatus checkSolvable(const FlowProblem& problem);
+// With `threads` above 1 (0: every core available), the edges of a large
+// problem are checked on that many threads; the status is the same.
+SolveStatus checkSolvable(const FlowProblem& problem, int threads = 1);
 
 // What a failed precondition is, in a few lower-case words for a message
 // ("the source and the sink are the same vertex"); "solved" for Solved.

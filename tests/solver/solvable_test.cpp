@@ -126,6 +126,43 @@ TEST_P(Preconditions, GiveTheStatusOfTheFirstThatFails) {
 
 INSTANTIATE_TEST_SUITE_P(Problems, Preconditions, testing::ValuesIn(solvableCases()), caseName);
 
+// A problem large enough to be checked on threads: 2^20 inner edges, with
+// `placed` put at the given places among them (chunks of 2^16 edges apart).
+FlowProblem largeWith(const std::vector<std::pair<std::size_t, ProblemEdge>>& placed) {
+    FlowProblem problem = emptyProblem(4, 0, 3);
+    problem.edges.assign(std::size_t{1} << 20U, ProblemEdge{1, 2, 1});
+    for (const auto& [at, edge] : placed) {
+        problem.edges[at] = edge;
+    }
+    problem.verdicts.assign(problem.edges.size(), EdgeVerdict::InNetwork);
+    return problem;
+}
+
+// The source's sum passes 2^63 - 1 only when chunks far apart are added
+// together, and an end out of range comes first wherever it is.
+TEST(Preconditions, OnThreadsGiveTheStatusTheyGiveOnOne) {
+    constexpr std::int64_t kHalf = kMost / 2 + 1;
+    struct Case {
+        const char* name = "";
+        FlowProblem problem;
+        SolveStatus status = SolveStatus::Solved;
+    };
+    const Case cases[] = {
+        {"sum past 2^63 - 1 across chunks",
+         largeWith({{5, {0, 1, kHalf}}, {900000, {0, 2, kHalf}}}),
+         SolveStatus::SourceCapacityTooLarge},
+        {"sum of exactly 2^63 - 1 across chunks",
+         largeWith({{5, {0, 1, kHalf}}, {900000, {0, 2, kMost - kHalf}}}), SolveStatus::Solved},
+        {"end out of range in the last chunk after the sum passed",
+         largeWith({{5, {0, 1, kMost}}, {6, {0, 1, kMost}}, {(1U << 20U) - 1, {2, 4, 1}}}),
+         SolveStatus::EdgeEndOutOfRange},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(checkSolvable(c.problem, 1), c.status) << c.name;
+        EXPECT_EQ(checkSolvable(c.problem, 4), c.status) << c.name << ", on 4 threads";
+    }
+}
+
 // The problem as a DIMACS file says it (ids plus one).
 std::string dimacsText(const FlowProblem& problem) {
     std::ostringstream text;

@@ -64,8 +64,11 @@
 // terminal capacities), the buckets (dealt, then each sorted), the layout
 // (a node's arcs from smaller heads dealt by the other end's thread, then
 // sorted back into the serial order), the source side (level by level), the
-// flow array's pages and the flows read back. The layout is the serial one
-// arc for arc. The trees are first grown in blocks, in the manner of Liu and
+// flow array's pages and the flows read back. Passes over the nodes share
+// them out by their arcs (a complete DAG's few nodes reach every thread),
+// and where there are few nodes for the edges each chunk of edges counts
+// and deals its own, no counter shared. The layout is the serial one arc
+// for arc. The trees are first grown in blocks, in the manner of Liu and
 // Sun ("Parallel Graph-cuts by Adaptive Bottom-up Merging", CVPR 2010):
 // kBoykovKolmogorovBlocks ranges of consecutive nodes (a raster grid's
 // strips), each searched by the three stages on one thread, all at once,

@@ -218,11 +218,10 @@ private:
     // more than 1 / tuning.bandSpread of the arcs all bands scanned, the
     // rest is the serial discharge's. Serial from the start on fewer than
     // tuning.bandMinThreads threads, below tuning.bandMinEdges edges, when
-    // the source
-    // gave fewer than tuning.bandActive nodes a thread their excess (one node
-    // of GENRMF or AK: a single front of flow that the bands would take on
-    // one at a time), or when the network's arcs join bands that are not
-    // neighbours.
+    // the source gave fewer than tuning.bandActive nodes a thread their
+    // excess (one node of GENRMF or AK: a single front of flow that the
+    // bands would take on one at a time), or when the network's arcs join
+    // bands that are not neighbours.
     void runBands(std::int32_t source) {
         const std::uint64_t edges = first[at(n)] / 2;
         if (crew->size() < tuning.bandMinThreads || edges < tuning.bandMinEdges ||

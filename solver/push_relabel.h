@@ -82,17 +82,19 @@
 // label (the count of nodes at it, for the gaps) and 8 bytes an active node.
 //
 // On bandMinThreads threads or more (PushRelabelTuning::bandDischarge, the
-// default), on a network of bandMinEdges edges or more, when the source gives at least bandActive
-// nodes a thread their first excess and
-// every arc joins a band of consecutively numbered nodes to itself or a
-// neighbour, phase one's discharge runs by bands, each band on one thread
-// and its neighbours waiting (solver/push_relabel_bands.h); after a run of
-// steps whose busiest bands did more than 1 / bandSpread of the work, or
-// whose step bandSpreadStep spread it over fewer bands, the serial
-// discharge finishes phase one. Such a run's flow is another maximum flow
-// (it may differ from run to run), its value and source side the same. It
-// adds 4 bytes a label (the count of nodes at it) and 8 bytes an active
-// node. Elsewhere the discharge is the serial one, push for push.
+// default), on a network of bandMinEdges edges or more, when the source
+// gives at least bandActive nodes a thread their first excess and every arc
+// joins a band of consecutively numbered nodes to itself or a neighbour,
+// phase one's discharge runs by bands, each band on one thread and its
+// neighbours waiting (solver/push_relabel_bands.h); after a run of steps
+// whose busiest bands did more than 1 / bandSpread of the work, or whose
+// step bandSpreadStep spread it over fewer bands, the serial discharge
+// finishes phase one. Such a run's flow is another maximum flow (it may
+// differ from run to run), its value and source side the same. It adds 4
+// bytes a label (the count of nodes at it) and, for each band's buckets of
+// active nodes, 4 bytes a label of its window (bandBuckets labels at most);
+// the buckets link their nodes through the serial lists' links.
+// Elsewhere the discharge is the serial one, push for push.
 //
 // The minimum cut is read afterwards by a breadth-first search in the
 // final residual network (from the source, or from the source and the

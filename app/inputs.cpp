@@ -18,9 +18,9 @@
 #include "app/progress_line.h"
 #include "formats/dimacs_reader.h"
 #include "formats/quoting.h"
-#include "solver/push_relabel_on_threads.h"
 #include "solver/solvable.h"
 #include "solver/solvers.h"
+#include "solver/thread_crew.h"
 
 namespace {
 

@@ -31,9 +31,9 @@
 #include "network/flow_problem.h"
 #include "solver/flow_result.h"
 #include "solver/push_relabel_events.h"
-#include "solver/push_relabel_on_threads.h"
 #include "solver/solvable.h"
 #include "solver/solvers.h"
+#include "solver/thread_crew.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "solver/push_relabel_on_threads.h"
 #include "solver/thread_crew.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "solver/push_relabel_on_threads.h"
 #include "solver/residual_network.h"
 #include "solver/solvable.h"
 #include "solver/thread_crew.h"

@@ -1,25 +1,8 @@
 #include "solver/push_relabel_on_threads.h"
 
-#include <sched.h>
-
-#include <algorithm>
 #include <string>
-#include <thread>
 
 #include "solver/push_relabel.h"
-
-std::string threadCount(int threads) {
-    return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
-}
-
-int availableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-        return std::max(1, CPU_COUNT(&set));
-    }
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-}
 
 FlowResult solvePushRelabelOnThreads(const FlowProblem& problem, const SolveOptions& options) {
     SolveOptions chosen = options;

@@ -32,12 +32,6 @@
 // 8, 1.83x on 15), and where the source feeds at least 256 nodes a thread
 // (bench/push_relabel_tuning.md, "Bands of nodes").
 //
-// Threshold: a problem below kParallelMinArcs arcs is solved on one thread,
-// whatever the threads: at 10^6 arcs (random sparse) the threads already
-// gain (whole runs 0.42-0.48 s serial, 0.31-0.37 s on 15 threads, 0.29-0.37
-// on 2, machine loaded), and below it a whole run takes a quarter of a
-// second or less, so starting threads is not worth it. The program's
-// default (no --threads) is every core the process may run on.
 #ifndef MAXFLOW_SOLVER_PUSH_RELABEL_ON_THREADS_H
 #define MAXFLOW_SOLVER_PUSH_RELABEL_ON_THREADS_H
 
@@ -47,21 +41,14 @@
 #include "network/flow_problem.h"
 #include "solver/flow_result.h"
 #include "solver/solvers.h"
+#include "solver/thread_crew.h"
 
-constexpr std::uint64_t kParallelMinArcs = 1000000;
 // Two threads are the serial solver: at about 10^7 arcs (bench/bench_threads.sh
 // 3 1,2 all, a quiet machine) the threaded layout, relabellings and source
 // side on two took 1.09x the serial run's time on random level graphs, 1.13x
 // on the complete DAG and 1.01x on AK, gaining 1.2x on random sparse and
 // GENRMF only; from three on they pay.
 constexpr int kPushRelabelMinThreads = 3;
-
-// The cores this process may run on (at least 1).
-int availableCores();
-
-// "1 thread", "8 threads": how the algorithm's name and the progress phases
-// say how many ran.
-std::string threadCount(int threads);
 
 // Solves on options.threads threads (0: availableCores()); fewer than
 // kPushRelabelMinThreads, or a problem below kParallelMinArcs, is the serial

@@ -74,11 +74,16 @@ std::uint32_t bump(std::uint32_t& counter) {
     return __atomic_fetch_add(&counter, 1U, __ATOMIC_RELAXED);
 }
 
+// Hub 0 or 1 if `node` is one (the source first: a node that is both
+// counts as the source), else -1.
+int hubOf(const std::int32_t (&hubs)[2], std::int32_t node) {
+    return node == hubs[0] ? 0 : node == hubs[1] ? 1 : -1;
+}
+
 // One chunk's arcs at the source and the sink (hubs 0 and 1), leaving
-// (side 0) and entering (side 1); a node that is both counts as the source.
-// With them the other ends of the chunk's first and last such arc, and
-// whether the other ends came in order, so that the hub's group dealt in
-// chunk order is known to come out sorted or not.
+// (side 0) and entering (side 1). With them the other ends of the chunk's first and last such arc,
+// and whether the other ends came in order, so that the hub's group dealt in chunk order is known
+// to come out sorted or not.
 struct HubCounts {
     std::uint32_t arcs[2][2] = {{0, 0}, {0, 0}};
     std::int32_t firstOther[2][2] = {{0, 0}, {0, 0}};
@@ -88,18 +93,17 @@ struct HubCounts {
     // Counts `node`'s arc on `side` to `other` if `node` is a hub; says
     // whether it was.
     bool count(const std::int32_t (&hubs)[2], std::int32_t node, int side, std::int32_t other) {
-        for (int hub = 0; hub < 2; ++hub) {
-            if (node == hubs[hub]) {
-                if (arcs[hub][side]++ == 0) {
-                    firstOther[hub][side] = other;
-                } else if (other < lastOther[hub][side]) {
-                    inOrder[hub][side] = false;
-                }
-                lastOther[hub][side] = other;
-                return true;
-            }
+        const int hub = hubOf(hubs, node);
+        if (hub < 0) {
+            return false;
         }
-        return false;
+        if (arcs[hub][side]++ == 0) {
+            firstOther[hub][side] = other;
+        } else if (other < lastOther[hub][side]) {
+            inOrder[hub][side] = false;
+        }
+        lastOther[hub][side] = other;
+        return true;
     }
 };
 
@@ -122,11 +126,6 @@ struct RankedGroup {
         return start + below[v / 64] + static_cast<std::uint32_t>(__builtin_popcountll(lower));
     }
 };
-
-// Hub 0 or 1 if `node` is one (the source first, as HubCounts counts), else -1.
-int hubOf(const std::int32_t (&hubs)[2], std::int32_t node) {
-    return node == hubs[0] ? 0 : node == hubs[1] ? 1 : -1;
-}
 
 // Ranks the group of `size` arcs from `start` of hub `hub` on `side`; leaves
 // `group` unranked when some node has two arcs in it.

@@ -1,12 +1,11 @@
 #include "solver/solvable.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "solver/push_relabel_on_threads.h"
 #include "solver/thread_crew.h"
 
 namespace {
@@ -46,51 +45,50 @@ SolveStatus checkSolvable(const FlowProblem& problem, int threads) {
     if (problem.edges.size() > static_cast<std::uint64_t>(kSolveMaxEdges)) {
         return SolveStatus::TooManyEdges;
     }
-    // The capacities out of the source are not negative once read as 0, so
-    // their sum passes the limit in any order of adding once it passes it in
-    // one; an end out of range anywhere comes first.
-    std::atomic<bool> endOutOfRange{false};
-    std::atomic<bool> tooLarge{false};
-    std::atomic<std::int64_t> outOfSource{0};
-    const auto check = [&](std::size_t low, std::size_t high) {
-        std::int64_t sum = 0;
+    // A chunk's ends in range, and its sum of the capacities out of the
+    // source while within the limit. Those capacities are not negative once
+    // read as 0, so their sum passes the limit in any order of adding once it
+    // passes it in one; an end out of range anywhere comes first.
+    struct ChunkCheck {
         bool ends = true;
         bool within = true;
+        std::int64_t outOfSource = 0;
+    };
+    const auto check = [&problem](std::size_t low, std::size_t high, ChunkCheck& chunk) {
         for (std::size_t k = low; k < high; ++k) {
             if (problem.isInNetwork(k)) {
                 const ProblemEdge& e = problem.edges[k];
-                ends = ends && isVertex(problem, e.tail) && isVertex(problem, e.head);
+                chunk.ends = chunk.ends && isVertex(problem, e.tail) && isVertex(problem, e.head);
                 if (e.tail == problem.source && e.capacity > 0) {
-                    within = within && addWithin(sum, e.capacity);
+                    chunk.within = chunk.within && addWithin(chunk.outOfSource, e.capacity);
                 }
             }
         }
-        if (!ends) {
-            endOutOfRange.store(true, std::memory_order_relaxed);
-        }
-        std::int64_t seen = outOfSource.load(std::memory_order_relaxed);
-        for (;;) {
-            std::int64_t total = seen;
-            if (!within || !addWithin(total, sum)) {
-                tooLarge.store(true, std::memory_order_relaxed);
-                return;
-            }
-            if (outOfSource.compare_exchange_weak(seen, total, std::memory_order_relaxed)) {
-                return;
-            }
-        }
     };
+    const std::size_t edges = problem.edges.size();
     const int crewSize = threads > 0 ? threads : availableCores();
-    if (crewSize > 1 && problem.edges.size() >= kParallelMinArcs) {
+    std::vector<ChunkCheck> chunks((edges + kCheckChunk - 1) / kCheckChunk);
+    if (crewSize > 1 && edges >= kParallelMinArcs) {
         Crew crew(crewSize);
-        forEachChunk(crew, problem.edges.size(), kCheckChunk, check);
+        forEachChunk(crew, chunks.size(), 1, [&](std::size_t low, std::size_t high) {
+            for (std::size_t c = low; c < high; ++c) {
+                check(c * kCheckChunk, std::min(edges, (c + 1) * kCheckChunk), chunks[c]);
+            }
+        });
     } else {
-        check(0, problem.edges.size());
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            check(c * kCheckChunk, std::min(edges, (c + 1) * kCheckChunk), chunks[c]);
+        }
     }
-    if (endOutOfRange.load()) {
-        return SolveStatus::EdgeEndOutOfRange;
+    bool within = true;
+    std::int64_t outOfSource = 0;
+    for (const ChunkCheck& chunk : chunks) {
+        if (!chunk.ends) {
+            return SolveStatus::EdgeEndOutOfRange;
+        }
+        within = within && chunk.within && addWithin(outOfSource, chunk.outOfSource);
     }
-    return tooLarge.load() ? SolveStatus::SourceCapacityTooLarge : SolveStatus::Solved;
+    return within ? SolveStatus::Solved : SolveStatus::SourceCapacityTooLarge;
 }
 
 std::string describeStatus(SolveStatus status) {

@@ -1,7 +1,8 @@
 // Crew and NodeLists: the threads the parallel parts of the program share
 // (the reader, the layouts, the searches, the writer), and the per-thread
 // node lists those threads take work from in chunks; forEachChunk and
-// flagReachableOnThreads, the two ways they share work out.
+// flagReachableOnThreads, the two ways they share work out; and how many
+// threads a run takes (availableCores, kParallelMinArcs).
 //
 // A Crew's run(job) returns only once every member has finished the job,
 // so a job sees everything the caller did before it and the caller
@@ -10,6 +11,8 @@
 // chunks, once sealed, are each taken by exactly one thread.
 #ifndef MAXFLOW_SOLVER_THREAD_CREW_H
 #define MAXFLOW_SOLVER_THREAD_CREW_H
+
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,9 +24,34 @@
 #include <mutex>
 #include <new>
 #include <numeric>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+// A problem below kParallelMinArcs arcs is solved on one thread,
+// whatever the threads: at 10^6 arcs (random sparse) the threads already
+// gain (whole runs 0.42-0.48 s serial, 0.31-0.37 s on 15 threads, 0.29-0.37
+// on 2, machine loaded), and below it a whole run takes a quarter of a
+// second or less, so starting threads is not worth it. The program's
+// default (no --threads) is every core the process may run on.
+constexpr std::uint64_t kParallelMinArcs = 1000000;
+
+// The cores this process may run on (at least 1).
+inline int availableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        return std::max(1, CPU_COUNT(&set));
+    }
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+// "1 thread", "8 threads": how the algorithms' names and the progress phases
+// say how many ran.
+inline std::string threadCount(int threads) {
+    return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
+}
 
 namespace crew_detail {
 
@@ -285,19 +313,11 @@ inline std::vector<std::size_t> weightedChunks(const std::uint32_t* prefix, std:
 // weightedChunks' `bounds`, taken in turn until none is left.
 template <typename Job>
 void forEachWeightedChunk(Crew& crew, const std::vector<std::size_t>& bounds, const Job& job) {
-    const std::size_t chunks = bounds.size() - 1;
-    std::atomic<std::size_t> cursor{0};
-    crew.run(
-        [&](int) {
-            for (;;) {
-                const std::size_t chunk = cursor.fetch_add(1, std::memory_order_relaxed);
-                if (chunk >= chunks) {
-                    return;
-                }
-                job(chunk, bounds[chunk], bounds[chunk + 1]);
-            }
-        },
-        chunks <= 1);
+    forEachChunk(crew, bounds.size() - 1, 1, [&](std::size_t low, std::size_t high) {
+        for (std::size_t chunk = low; chunk < high; ++chunk) {
+            job(chunk, bounds[chunk], bounds[chunk + 1]);
+        }
+    });
 }
 
 // Items a thread fills at a time.

@@ -53,8 +53,11 @@ constexpr std::size_t kNodeChunk = 1U << 12U;
 // edges, while that takes at most one counter for this many edges: shared
 // counters would be fought over by every thread.
 constexpr std::size_t kEdgesPerChunkCount = 4;
-// Nodes of a search level a thread takes at a time, and the smallest level
-// worth waking the threads for.
+// How far ahead (buckets in the layout, pairs in the flows) the threads ask
+// for the edges and flows they will reach by edge number: in a shuffled
+// file each is a cache miss, and asking ahead overlaps them (vision grids of
+// 10^6 nodes, shuffled: 0.95 of the whole run's time; 4 and 16 did no better).
+constexpr std::size_t kEdgesAhead = 8;
 
 std::size_t at(std::int32_t node) { return static_cast<std::size_t>(node); }
 
@@ -470,6 +473,13 @@ void CompactLayout<Room>::layOutOnThreads(const FlowProblem& problem, const Edge
             std::uint32_t* pair =
                 keepPairs ? pairs.data() + std::size_t{2} * chunkPairs[chunk] : nullptr;
             for (std::size_t v = low; v < high; ++v) {
+                if (v + kEdgesAhead < high) {
+                    const std::size_t ahead = v + kEdgesAhead;
+                    for (std::uint32_t k = buckets.start[ahead]; k < buckets.start[ahead + 1];
+                         ++k) {
+                        __builtin_prefetch(&problem.edges[EdgeBuckets::edgeOf(buckets.keys[k])]);
+                    }
+                }
                 std::uint32_t up = first[v + 1] - pairsOf(v);
                 auto deal = [&](std::uint32_t small, std::uint32_t large, std::uint32_t there,
                                 std::uint32_t back) {
@@ -1183,20 +1193,31 @@ void innerFlowsOnThreads(const FlowProblem& problem, const CompactLayout<Room>& 
             flow[edge] = std::max<std::int64_t>(room(problem.edges[edge]) - residual, 0);
         }
     };
-    forEachWeightedChunk(crew, layout.chunkBounds,
-                         [&](std::size_t chunk, std::size_t low, std::size_t high) {
-                             const std::uint32_t* pair =
-                                 layout.pairs.data() + std::size_t{2} * layout.chunkPairs[chunk];
-                             for (std::size_t v = low; v < high; ++v) {
-                                 for (std::uint32_t a = first[v]; a < first[v + 1]; ++a) {
-                                     if (arcs[a].head > v) {
-                                         flowOf(pair[0], arcs[a].residual);
-                                         flowOf(pair[1], arcs[arcs[a].sisterArc()].residual);
-                                         pair += 2;
-                                     }
-                                 }
-                             }
-                         });
+    forEachWeightedChunk(
+        crew, layout.chunkBounds, [&](std::size_t chunk, std::size_t low, std::size_t high) {
+            const std::uint32_t* pair =
+                layout.pairs.data() + std::size_t{2} * layout.chunkPairs[chunk];
+            const std::uint32_t* const pairEnd =
+                layout.pairs.data() + std::size_t{2} * layout.chunkPairs[chunk + 1];
+            for (std::size_t v = low; v < high; ++v) {
+                for (std::uint32_t a = first[v]; a < first[v + 1]; ++a) {
+                    if (arcs[a].head > v) {
+                        if (pair + 2 * kEdgesAhead + 1 < pairEnd) {
+                            for (std::size_t k = 0; k < 2; ++k) {
+                                const std::uint32_t e = pair[2 * kEdgesAhead + k];
+                                if (e != EdgeBuckets::kNoEdge) {
+                                    __builtin_prefetch(&problem.edges[e]);
+                                    __builtin_prefetch(&flow[e], 1);
+                                }
+                            }
+                        }
+                        flowOf(pair[0], arcs[a].residual);
+                        flowOf(pair[1], arcs[arcs[a].sisterArc()].residual);
+                        pair += 2;
+                    }
+                }
+            }
+        });
 }
 
 // terminalFlows on threads: an edge that is its node's only one from the

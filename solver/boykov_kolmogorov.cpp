@@ -53,6 +53,16 @@ constexpr std::size_t kNodeChunk = 1U << 12U;
 // edges, while that takes at most one counter for this many edges: shared
 // counters would be fought over by every thread.
 constexpr std::size_t kEdgesPerChunkCount = 4;
+// With many nodes, the threads count the inner edges chunk by chunk by
+// range of 2^kRangeShift nodes instead, and deal them to their ranges first
+// and then, range by range on one thread each, to their nodes: a shuffled
+// file's edges would otherwise have every thread's counter updates and
+// keys land on lines another thread wrote last (a vision grid of 10^6
+// nodes: 15 ms to deal them against 4 as generated). A range's keys are
+// put in node order in a thread's scratch of at most kRangeMostKeys keys;
+// a range with more has the counting done again node by node.
+constexpr unsigned kRangeShift = 11;
+constexpr std::size_t kRangeMostKeys = std::size_t{1} << 16U;
 // How far ahead (buckets in the layout, pairs in the flows) the threads ask
 // for the edges and flows they will reach by edge number: in a shuffled
 // file each is a cache miss, and asking ahead overlaps them (vision grids of
@@ -217,9 +227,23 @@ struct EdgeBuckets {
     static constexpr std::uint64_t kBackwards = 1ULL << 31U;
 
     EdgeBuckets(const FlowProblem& problem, std::vector<std::uint32_t> counts,
-                std::vector<std::uint32_t> chunkCounts, std::size_t innerCount, Crew* crew)
+                std::vector<std::uint32_t> chunkCounts, std::vector<std::uint32_t> rangeCounts,
+                std::size_t innerCount, Crew* crew)
         : start(std::move(counts)), keys(innerCount) {
         const std::size_t n = start.size() - 1;
+        if (!rangeCounts.empty()) {
+            if (dealByRanges(problem, rangeCounts, *crew)) {
+                return;
+            }
+            forEachChunk(*crew, problem.edges.size(), kEdgeChunk,
+                         [&](std::size_t low, std::size_t high) {
+                             for (std::size_t edge = low; edge < high; ++edge) {
+                                 if (kindOf(problem, edge) == EdgeKind::Inner) {
+                                     bump(start[at(smallerEnd(problem, edge)) + 1]);
+                                 }
+                             }
+                         });
+        }
         for (std::size_t v = 0; v < n; ++v) {
             start[v + 1] += start[v];
         }
@@ -257,6 +281,79 @@ struct EdgeBuckets {
                                      }
                                  }
                              });
+    }
+
+    static std::size_t rangesOf(std::size_t nodes) {
+        return (nodes + (std::size_t{1} << kRangeShift) - 1) >> kRangeShift;
+    }
+
+    // Deals every key to its range's part of `keys` (chunk 0's first, each
+    // chunk's in edge order), and then each range's keys to their buckets,
+    // sorted; says whether it did, or found a range with more than
+    // kRangeMostKeys keys and left `start` and `keys` as they were.
+    bool dealByRanges(const FlowProblem& problem, std::vector<std::uint32_t>& rangeCounts,
+                      Crew& crew) {
+        const std::size_t n = start.size() - 1;
+        const std::size_t ranges = rangesOf(n);
+        const std::size_t chunks = rangeCounts.size() / ranges;
+        std::vector<std::uint32_t> rangeStart(ranges + 1);
+        std::uint32_t total = 0;
+        for (std::size_t r = 0; r < ranges; ++r) {
+            rangeStart[r] = total;
+            for (std::size_t c = 0; c < chunks; ++c) {
+                total += std::exchange(rangeCounts[c * ranges + r], total);
+            }
+            if (total - rangeStart[r] > kRangeMostKeys) {
+                return false;
+            }
+        }
+        rangeStart[ranges] = total;
+        constexpr std::size_t kOwnerMask = (std::size_t{1} << kRangeShift) - 1;
+        Unset<std::uint16_t> owners(keys.size());
+        forEachChunk(crew, problem.edges.size(), kEdgeChunk,
+                     [&](std::size_t low, std::size_t high) {
+                         std::uint32_t* const next = rangeCounts.data() + low / kEdgeChunk * ranges;
+                         for (std::size_t edge = low; edge < high; ++edge) {
+                             if (kindOf(problem, edge) == EdgeKind::Inner) {
+                                 const auto v = at(smallerEnd(problem, edge));
+                                 const std::uint32_t slot = next[v >> kRangeShift]++;
+                                 keys[slot] = keyOf(problem, edge);
+                                 owners[slot] = static_cast<std::uint16_t>(v & kOwnerMask);
+                             }
+                         }
+                     });
+        forEachChunk(crew, ranges, 1, [&](std::size_t low, std::size_t high) {
+            std::vector<std::uint32_t> place(kOwnerMask + 2);
+            std::vector<std::uint64_t> scratch;
+            for (std::size_t r = low; r < high; ++r) {
+                const std::uint32_t from = rangeStart[r];
+                const std::uint32_t to = rangeStart[r + 1];
+                const std::size_t first = r << kRangeShift;
+                const std::size_t last = std::min(n, first + kOwnerMask + 1);
+                std::fill(place.begin(), place.end(), 0);
+                for (std::uint32_t k = from; k < to; ++k) {
+                    ++place[owners[k] + 1U];
+                }
+                for (std::size_t v = first; v < last; ++v) {
+                    place[v - first + 1] += place[v - first];
+                    start[v] = from + place[v - first];
+                }
+                scratch.resize(to - from);
+                for (std::uint32_t k = from; k < to; ++k) {
+                    scratch[place[owners[k]]++] = keys[k];
+                }
+                std::copy(scratch.begin(), scratch.end(), keys.data() + from);
+                for (std::size_t v = first; v < last; ++v) {
+                    std::uint64_t* const begin = keys.data() + start[v];
+                    std::uint64_t* const end = keys.data() + (v + 1 < last ? start[v + 1] : to);
+                    if (!std::is_sorted(begin, end)) {
+                        std::sort(begin, end);
+                    }
+                }
+            }
+        });
+        start[n] = total;
+        return true;
     }
 
     // Each chunk of edges deals its keys from its own counts turned into
@@ -1388,6 +1485,9 @@ struct FirstPass {
     // Empty, or the threads' counts chunk by chunk of kEdgeChunk edges:
     // chunk c's count of node v at chunkCounts[c * nodes + v].
     std::vector<std::uint32_t> chunkCounts;
+    // Else empty, or their counts by range of nodes: chunk c's count of
+    // range r at rangeCounts[c * ranges + r] (counts is then left at 0).
+    std::vector<std::uint32_t> rangeCounts;
     std::int64_t widest = 0;
     std::size_t innerCount = 0;
 };
@@ -1490,11 +1590,16 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
     found.counts.assign(n + 1, 0);
     found.shape.assign(n, 0);
     const std::size_t edgeChunks = (problem.edges.size() + kEdgeChunk - 1) / kEdgeChunk;
+    const std::size_t ranges = EdgeBuckets::rangesOf(n);
     if (edgeChunks * n <= problem.edges.size() / kEdgesPerChunkCount) {
         found.chunkCounts.assign(edgeChunks * n, 0);
+    } else if (edgeChunks * ranges <= problem.edges.size() / kEdgesPerChunkCount) {
+        found.rangeCounts.assign(edgeChunks * ranges, 0);
     }
     std::uint32_t* const chunkCounts =
         found.chunkCounts.empty() ? nullptr : found.chunkCounts.data();
+    std::uint32_t* const rangeCounts =
+        found.rangeCounts.empty() ? nullptr : found.rangeCounts.data();
     Unset<std::int64_t> toSink = filled<std::int64_t>(n, 0, &crew);
     std::atomic<std::int64_t> widest{0};
     std::atomic<std::size_t> innerCount{0};
@@ -1503,6 +1608,8 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
         std::size_t inner = 0;
         std::uint32_t* const mine =
             chunkCounts == nullptr ? nullptr : chunkCounts + low / kEdgeChunk * n;
+        std::uint32_t* const mineByRange =
+            rangeCounts == nullptr ? nullptr : rangeCounts + low / kEdgeChunk * ranges;
         for (std::size_t edge = low; edge < high; ++edge) {
             const ProblemEdge& e = problem.edges[edge];
             switch (kindOf(problem, edge)) {
@@ -1511,6 +1618,8 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
                     ++inner;
                     if (mine != nullptr) {
                         ++mine[at(std::min(e.tail, e.head))];
+                    } else if (mineByRange != nullptr) {
+                        ++mineByRange[at(std::min(e.tail, e.head)) >> kRangeShift];
                     } else {
                         bump(found.counts[at(std::min(e.tail, e.head)) + 1]);
                     }
@@ -1559,9 +1668,9 @@ FlowResult solveBoykovKolmogorovOnThreads(const FlowProblem& problem, const Solv
         crew = std::make_unique<Crew>(threads);
     }
     FirstPass found = crew ? firstPassOnThreads(problem, *crew) : firstPass(problem);
-    auto buckets =
-        std::make_unique<EdgeBuckets>(problem, std::move(found.counts),
-                                      std::move(found.chunkCounts), found.innerCount, crew.get());
+    auto buckets = std::make_unique<EdgeBuckets>(
+        problem, std::move(found.counts), std::move(found.chunkCounts),
+        std::move(found.rangeCounts), found.innerCount, crew.get());
     if (found.widest <= kNarrowRoom) {
         return solveOn<std::int32_t>(problem, options, std::move(found), std::move(buckets),
                                      std::move(crew), blocks);

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solver/boykov_kolmogorov.h"
@@ -260,6 +261,34 @@ TEST_P(BoykovKolmogorovThreadCount, ADenseNetworkOnThreadsIsTheSerialRunExactly)
         options.threads = GetParam();
         const FlowResult threaded = solveBoykovKolmogorov(*problem, options);
         const FlowResult serial = solveBoykovKolmogorovOnThreads(*problem, SolveOptions{}, 1);
+        EXPECT_EQ(threaded.value, serial.value);
+        EXPECT_EQ(threaded.flow, serial.flow);
+        EXPECT_EQ(threaded.sourceSide, serial.sourceSide);
+    }
+}
+
+// Networks of many nodes: the threads count and deal their inner edges by
+// ranges of nodes first, and a range of more keys than a thread's scratch
+// holds (a pixel joined to 70,000 others) has its nodes counted again; either
+// way the layout is the serial run's, and so, with the trees grown in one
+// block, is the flow.
+TEST_P(BoykovKolmogorovThreadCount, ManyNodesOnThreadsAreTheSerialRunExactly) {
+    const FlowProblem grid = visionGrid(450, 450, 1, 52);
+    FlowProblem hub = grid;
+    for (std::int32_t other = 3; other < 70003; ++other) {
+        addEdge(hub, 2, other * 2, 1 + other % 5);
+    }
+    const std::vector<std::pair<const char*, FlowProblem>> problems = {
+        {"grid", grid},
+        {"grid shuffled", shuffled(grid, 9).problem},
+        {"grid with a hub, shuffled", shuffled(hub, 10).problem},
+    };
+    for (const auto& [name, problem] : problems) {
+        SCOPED_TRACE(name);
+        ASSERT_GE(problem.edges.size(), kBoykovKolmogorovParallelMinEdges);
+        const FlowResult threaded =
+            solveBoykovKolmogorovOnThreads(problem, SolveOptions{}, GetParam(), 1);
+        const FlowResult serial = solveBoykovKolmogorovOnThreads(problem, SolveOptions{}, 1);
         EXPECT_EQ(threaded.value, serial.value);
         EXPECT_EQ(threaded.flow, serial.flow);
         EXPECT_EQ(threaded.sourceSide, serial.sourceSide);

@@ -13,6 +13,8 @@ namespace {
 // Edges a thread checks at a time.
 constexpr std::size_t kCheckChunk = std::size_t{1} << 16U;
 
+std::uint32_t bit(bool b) { return b ? 1U : 0U; }
+
 bool isVertex(const FlowProblem& problem, std::int32_t vertex) {
     return vertex >= 0 && vertex < problem.vertexCount;
 }
@@ -50,19 +52,24 @@ SolveStatus checkSolvable(const FlowProblem& problem, int threads) {
     // read as 0, so their sum passes the limit in any order of adding once it
     // passes it in one; an end out of range anywhere comes first.
     struct ChunkCheck {
-        bool ends = true;
+        std::uint32_t endsOut = 0;  // edges in the network with an end out of range
         bool within = true;
         std::int64_t outOfSource = 0;
     };
     const auto check = [&problem](std::size_t low, std::size_t high, ChunkCheck& chunk) {
+        // Without a branch an edge: a shuffled file's would go either way at random.
+        const auto vertices = static_cast<std::uint32_t>(problem.vertexCount);
         for (std::size_t k = low; k < high; ++k) {
-            if (problem.isInNetwork(k)) {
-                const ProblemEdge& e = problem.edges[k];
-                chunk.ends = chunk.ends && isVertex(problem, e.tail) && isVertex(problem, e.head);
-                if (e.tail == problem.source && e.capacity > 0) {
-                    chunk.within = chunk.within && addWithin(chunk.outOfSource, e.capacity);
-                }
-            }
+            const ProblemEdge& e = problem.edges[k];
+            const std::uint32_t in = bit(problem.isInNetwork(k));
+            const std::uint32_t endOut = bit(static_cast<std::uint32_t>(e.tail) >= vertices) |
+                                         bit(static_cast<std::uint32_t>(e.head) >= vertices);
+            chunk.endsOut += in & endOut;
+            const std::uint32_t fromSource =
+                in & bit(e.tail == problem.source) & bit(e.capacity > 0);
+            const std::int64_t out = fromSource != 0 ? e.capacity : 0;
+            chunk.within = chunk.within && out <= kSolveMaxSourceCapacity - chunk.outOfSource;
+            chunk.outOfSource += chunk.within ? out : 0;
         }
     };
     const std::size_t edges = problem.edges.size();
@@ -83,7 +90,7 @@ SolveStatus checkSolvable(const FlowProblem& problem, int threads) {
     bool within = true;
     std::int64_t outOfSource = 0;
     for (const ChunkCheck& chunk : chunks) {
-        if (!chunk.ends) {
+        if (chunk.endsOut != 0) {
             return SolveStatus::EdgeEndOutOfRange;
         }
         within = within && chunk.within && addWithin(outOfSource, chunk.outOfSource);

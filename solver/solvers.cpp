@@ -57,16 +57,21 @@ std::uint64_t countJoined(const FlowProblem& problem, int threads) {
     LargeArray<std::uint8_t> joined(n);
     std::atomic<std::uint64_t> count{0};
     const auto mark = [&](std::size_t low, std::size_t high) {
+        // Without a branch an edge: a shuffled file's would go either way at
+        // random. An edge that joins nothing flags a byte of this thread's.
+        std::uint8_t nothing = 0;
         for (std::size_t k = low; k < high; ++k) {
             const ProblemEdge& e = problem.edges[k];
-            if (!problem.isInNetwork(k) || e.tail == e.head || e.capacity <= 0) {
-                continue;
-            }
-            if (e.tail == problem.source && e.head != problem.sink) {
-                __atomic_store_n(&joined[static_cast<std::size_t>(e.head)], 1, __ATOMIC_RELAXED);
-            } else if (e.head == problem.sink && e.tail != problem.source) {
-                __atomic_store_n(&joined[static_cast<std::size_t>(e.tail)], 1, __ATOMIC_RELAXED);
-            }
+            const auto bit = [](bool b) { return b ? 1U : 0U; };
+            const unsigned carries =
+                bit(problem.isInNetwork(k)) & bit(e.tail != e.head) & bit(e.capacity > 0);
+            const unsigned fromSource =
+                carries & bit(e.tail == problem.source) & bit(e.head != problem.sink);
+            const unsigned toSink =
+                carries & bit(e.head == problem.sink) & bit(e.tail != problem.source);
+            const auto node = static_cast<std::size_t>(fromSource != 0 ? e.head : e.tail);
+            std::uint8_t* const flag = (fromSource | toSink) != 0 ? joined.data() + node : &nothing;
+            __atomic_store_n(flag, 1, __ATOMIC_RELAXED);
         }
     };
     const auto tally = [&](std::size_t low, std::size_t high) {

@@ -57,6 +57,8 @@ std::vector<SolvableCase> solvableCases() {
     FlowProblem outOfNetwork = withEdges(emptyProblem(3, 0, 2), {{0, 2, 5}});
     addEdge(outOfNetwork, 0, 7, 9, EdgeVerdict::OutOfBounds);
     addEdge(outOfNetwork, -1, 2, 9, EdgeVerdict::OutOfBounds);
+    FlowProblem duplicateOutOfSource = withEdges(emptyProblem(3, 0, 2), {{0, 1, 5}, {1, 2, 7}});
+    addEdge(duplicateOutOfSource, 0, 1, kMost, EdgeVerdict::Duplicate);
     return {
         {"NoVertices", emptyProblem(0, 0, 1), S::VertexCountOutOfRange, 0, true},
         {"OneVertex", emptyProblem(1, 0, 0), S::VertexCountOutOfRange, 0, true},
@@ -78,6 +80,7 @@ std::vector<SolvableCase> solvableCases() {
          withEdges(emptyProblem(3, 0, 2), {{0, 1, kMost}, {0, 2, kMost}, {1, 3, 1}}),
          S::EdgeEndOutOfRange, 0, true},
         {"EdgesOutOfTheNetworkMayNameNoVertex", outOfNetwork, S::Solved, 5, false},
+        {"EdgesOutOfTheNetworkAddNothingOutOfTheSource", duplicateOutOfSource, S::Solved, 5, false},
         {"CapacitiesOutOfTheSourcePast2To63",
          withEdges(emptyProblem(3, 0, 2), {{0, 1, kMost}, {1, 2, 3}, {0, 2, 1}}),
          S::SourceCapacityTooLarge, 0, true},

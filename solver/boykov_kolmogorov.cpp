@@ -63,10 +63,11 @@ constexpr std::size_t kEdgesPerChunkCount = 4;
 // a range with more has the counting done again node by node.
 constexpr unsigned kRangeShift = 11;
 constexpr std::size_t kRangeMostKeys = std::size_t{1} << 16U;
-// How far ahead (buckets in the layout, pairs in the flows) the threads ask
-// for the edges and flows they will reach by edge number: in a shuffled
-// file each is a cache miss, and asking ahead overlaps them (vision grids of
-// 10^6 nodes, shuffled: 0.95 of the whole run's time; 4 and 16 did no better).
+// How far ahead (buckets in the layout, pairs in the inner flows, edges in
+// the terminal flows) the threads ask for the edges, flows and nodes they
+// will reach: in a shuffled file each is a cache miss, and asking ahead
+// overlaps them (vision grids of 10^6 nodes, shuffled: 0.95 of the whole
+// run's time; 4 and 16 did no better). The first pass gained nothing by it.
 constexpr std::size_t kEdgesAhead = 8;
 
 std::size_t at(std::int32_t node) { return static_cast<std::size_t>(node); }
@@ -1334,6 +1335,12 @@ std::int64_t terminalFlowsOnThreads(const FlowProblem& problem, Unset<std::int64
         std::vector<std::uint32_t>& later = shared[low / kEdgeChunk];
         std::int64_t value = 0;
         for (std::size_t edge = low; edge < high; ++edge) {
+            if (edge + kEdgesAhead < high) {
+                const ProblemEdge& ahead = problem.edges[edge + kEdgesAhead];
+                const std::size_t node = at(ahead.tail == problem.source ? ahead.head : ahead.tail);
+                __builtin_prefetch(&left[node]);
+                __builtin_prefetch(&shape[node]);
+            }
             const ProblemEdge& e = problem.edges[edge];
             const std::int64_t capacity = room(e);
             switch (kindOf(problem, edge)) {

@@ -1179,22 +1179,35 @@ std::vector<bool> sourceSideOnThreads(const FlowProblem& problem, const CompactL
     return side;
 }
 
+// The flows of a pair's edges (`there` up, `back` down, either kNoEdge)
+// from its up arc's residual. A push moves room from one arc of the pair to
+// the other, so the two hold the two edges' rooms between them: the net flow
+// up is there's room less the up arc's, and one edge's room is read, not two.
+void pairFlows(const FlowProblem& problem, std::vector<std::int64_t>& flow, std::uint32_t there,
+               std::uint32_t back, std::int64_t upResidual, std::int64_t downResidual) {
+    constexpr std::uint32_t none = EdgeBuckets::kNoEdge;
+    if (there == none) {
+        flow[back] = std::max<std::int64_t>(room(problem.edges[back]) - downResidual, 0);
+        return;
+    }
+    const std::int64_t up = room(problem.edges[there]) - upResidual;
+    flow[there] = std::max<std::int64_t>(up, 0);
+    if (back != none) {
+        flow[back] = std::max<std::int64_t>(-up, 0);
+    }
+}
+
 // The flows of the inner edges, pair by pair, node by node.
 template <typename Room>
 void innerFlows(const FlowProblem& problem, const CompactLayout<Room>& layout,
                 std::vector<std::int64_t>& flow) {
     const CompactArc<Room>* arcs = layout.arcs.data();
     const std::uint32_t* pair = layout.pairs.data();
-    const auto flowOf = [&problem, &flow](std::uint32_t edge, std::int64_t residual) {
-        if (edge != EdgeBuckets::kNoEdge) {
-            flow[edge] = std::max<std::int64_t>(room(problem.edges[edge]) - residual, 0);
-        }
-    };
     for (std::size_t v = 0; v + 1 < layout.first.size(); ++v) {
         for (std::uint32_t a = layout.first[v]; a < layout.first[v + 1]; ++a) {
             if (arcs[a].head > v) {
-                flowOf(pair[0], arcs[a].residual);
-                flowOf(pair[1], arcs[arcs[a].sisterArc()].residual);
+                pairFlows(problem, flow, pair[0], pair[1], arcs[a].residual,
+                          arcs[arcs[a].sisterArc()].residual);
                 pair += 2;
             }
         }
@@ -1286,11 +1299,7 @@ void innerFlowsOnThreads(const FlowProblem& problem, const CompactLayout<Room>& 
                          std::vector<std::int64_t>& flow, Crew& crew) {
     const CompactArc<Room>* arcs = layout.arcs.data();
     const std::uint32_t* first = layout.first.data();
-    const auto flowOf = [&problem, &flow](std::uint32_t edge, std::int64_t residual) {
-        if (edge != EdgeBuckets::kNoEdge) {
-            flow[edge] = std::max<std::int64_t>(room(problem.edges[edge]) - residual, 0);
-        }
-    };
+    constexpr std::uint32_t none = EdgeBuckets::kNoEdge;
     forEachWeightedChunk(
         crew, layout.chunkBounds, [&](std::size_t chunk, std::size_t low, std::size_t high) {
             const std::uint32_t* pair =
@@ -1301,16 +1310,18 @@ void innerFlowsOnThreads(const FlowProblem& problem, const CompactLayout<Room>& 
                 for (std::uint32_t a = first[v]; a < first[v + 1]; ++a) {
                     if (arcs[a].head > v) {
                         if (pair + 2 * kEdgesAhead + 1 < pairEnd) {
-                            for (std::size_t k = 0; k < 2; ++k) {
-                                const std::uint32_t e = pair[2 * kEdgesAhead + k];
-                                if (e != EdgeBuckets::kNoEdge) {
-                                    __builtin_prefetch(&problem.edges[e]);
-                                    __builtin_prefetch(&flow[e], 1);
-                                }
+                            const std::uint32_t there = pair[2 * kEdgesAhead];
+                            const std::uint32_t back = pair[2 * kEdgesAhead + 1];
+                            __builtin_prefetch(&problem.edges[there != none ? there : back]);
+                            if (there != none) {
+                                __builtin_prefetch(&flow[there], 1);
+                            }
+                            if (back != none) {
+                                __builtin_prefetch(&flow[back], 1);
                             }
                         }
-                        flowOf(pair[0], arcs[a].residual);
-                        flowOf(pair[1], arcs[arcs[a].sisterArc()].residual);
+                        pairFlows(problem, flow, pair[0], pair[1], arcs[a].residual,
+                                  arcs[arcs[a].sisterArc()].residual);
                         pair += 2;
                     }
                 }

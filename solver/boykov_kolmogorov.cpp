@@ -58,7 +58,8 @@ constexpr std::size_t kEdgesPerChunkCount = 4;
 // and then, range by range on one thread each, to their nodes: a shuffled
 // file's edges would otherwise have every thread's counter updates and
 // keys land on lines another thread wrote last (a vision grid of 10^6
-// nodes: 15 ms to deal them against 4 as generated). A range's keys are
+// nodes, shuffled: 15 ms to deal them node by node, 6 by ranges, against 4
+// as generated, which ranges do in 3). A range's keys are
 // put in node order in a thread's scratch of at most kRangeMostKeys keys;
 // a range with more has the counting done again node by node.
 constexpr unsigned kRangeShift = 11;

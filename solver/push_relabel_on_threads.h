@@ -31,7 +31,6 @@
 // edges, on 8 threads or more (on 4 it lost: 0.87x of one thread, 1.04x on
 // 8, 1.83x on 15), and where the source feeds at least 256 nodes a thread
 // (bench/push_relabel_tuning.md, "Bands of nodes").
-//
 #ifndef MAXFLOW_SOLVER_PUSH_RELABEL_ON_THREADS_H
 #define MAXFLOW_SOLVER_PUSH_RELABEL_ON_THREADS_H
 

@@ -81,9 +81,10 @@ int hubOf(const std::int32_t (&hubs)[2], std::int32_t node) {
 }
 
 // One chunk's arcs at the source and the sink (hubs 0 and 1), leaving
-// (side 0) and entering (side 1). With them the other ends of the chunk's first and last such arc,
-// and whether the other ends came in order, so that the hub's group dealt in chunk order is known
-// to come out sorted or not.
+// (side 0) and entering (side 1). With them the other ends of the chunk's
+// first and last such arc, and whether the other ends came in order, so
+// that the hub's group dealt in chunk order is known to come out sorted or
+// not.
 struct HubCounts {
     std::uint32_t arcs[2][2] = {{0, 0}, {0, 0}};
     std::int32_t firstOther[2][2] = {{0, 0}, {0, 0}};

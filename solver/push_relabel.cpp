@@ -213,10 +213,10 @@ private:
     }
 
     // Phase one by bands of nodes on the crew (solver/push_relabel_bands.h),
-    // each run of steps ended by a global relabelling, for as long as the
-    // steps share the work out: once a run's busiest bands have scanned
-    // more than 1 / tuning.bandSpread of the arcs all bands scanned, the
-    // rest is the serial discharge's. Serial from the start on fewer than
+    // each round of their runs ended by a global relabelling, for as long
+    // as the runs share the work out: once one band's run in a round has
+    // scanned more than 1 / tuning.bandSpread of the arcs all bands scanned
+    // in it, the rest is the serial discharge's. Serial from the start on fewer than
     // tuning.bandMinThreads threads, below tuning.bandMinEdges edges, when
     // the source gave fewer than tuning.bandActive nodes a thread their
     // excess (one node of GENRMF or AK: a single front of flow that the
@@ -229,7 +229,7 @@ private:
             runPhase();
             return;
         }
-        const int wanted = tuning.bands > 0 ? tuning.bands : 2 * crew->size();
+        const int wanted = tuning.bands > 0 ? tuning.bands : 3 * crew->size();
         std::vector<std::int32_t> starts =
             push_relabel_bands::partitionIntoBands(n, arcs, first, source, target, wanted, *crew);
         if (starts.empty()) {
@@ -248,17 +248,14 @@ private:
                 return;
             }
             push_relabel_bands::Tally tally;
-            using Ended = typename push_relabel_bands::Bands<Residual>::Ended;
-            const Ended ended =
-                bands.run(*crew, workLimit, tuning.bandStep > 0 ? tuning.bandStep : INT64_MAX,
-                          tuning.bandSpread, tuning.bandSpreadStep, tally);
+            bands.run(*crew, workLimit, tuning.bandRun > 0 ? tuning.bandRun : INT64_MAX, tally);
             counts.pushes += tally.pushes;
             counts.relabels += tally.relabels;
-            counts.bandSteps += tally.steps;
+            counts.bandRuns += tally.runs;
             counts.bandScanned += tally.scanned;
             counts.bandCritical += tally.critical;
             ++counts.threadedRounds;
-            if (ended == Ended::Unspread || tally.scanned < tuning.bandSpread * tally.critical) {
+            if (tally.scanned < tuning.bandSpread * tally.critical) {
                 globalRelabel();
                 runHighestLabel();
                 return;
@@ -268,28 +265,40 @@ private:
     }
 
     // A global relabelling for the bands: the labels and the number of
-    // nodes at each, by a breadth-first search that keeps no order (a node
-    // reached by two threads goes to the one whose claim lands first), so
-    // each level of kBandSearchAloneBelow nodes or more takes one meeting
-    // of the crew; narrower levels are searched on this thread.
+    // nodes at each, by a breadth-first search that keeps no order, so each
+    // level of kBandSearchAloneBelow nodes or more takes one meeting of the
+    // crew; narrower levels are searched on this thread. A thread that
+    // reaches a node marks it with its own claim by a plain store: a locked
+    // exchange would stall the thread on every node it reaches, waiting on
+    // the miss before it. Two threads may both claim a node and list it;
+    // the claim stored last stands, and in the next level's meeting only
+    // the copy in the list of the thread it names is kept, labelled and
+    // scanned.
     void labelsForBands() {
         ++counts.globalRelabels;
         std::int32_t* const labels = label.data();
         fillOnThreads(crew.get(), labels, at(n), n);
         fillOnThreads(crew.get(), levelCount.data(), levelCount.size(), 0);
-        labels[at(target)] = 0;
+        const auto claimOf = [](int member) { return -1 - member; };
+        labels[at(target)] = claimOf(0);
         NodeLists level(crew->size());
         NodeLists reached(crew->size());
         level.of(0).push_back(target);
         std::vector<std::int32_t> narrow;
         std::vector<std::int32_t> nextNarrow;
+        std::vector<std::int32_t> kept(at(crew->size()));
         std::int32_t depth = 0;
         const auto soon = [this](std::int32_t v) { __builtin_prefetch(&arcs[first[at(v)]]); };
         while (level.seal() > 0) {
             if (level.total() < kBandSearchAloneBelow) {
                 narrow.clear();
                 for (int member = 0; member < crew->size(); ++member) {
-                    narrow.insert(narrow.end(), level.of(member).begin(), level.of(member).end());
+                    for (const std::int32_t v : level.of(member)) {
+                        if (labels[at(v)] == claimOf(member)) {
+                            labels[at(v)] = depth;
+                            narrow.push_back(v);
+                        }
+                    }
                 }
                 level.clear();
                 while (!narrow.empty() && narrow.size() < kBandSearchAloneBelow) {
@@ -307,33 +316,43 @@ private:
                     }
                     narrow.swap(nextNarrow);
                 }
+                for (const std::int32_t v : narrow) {
+                    labels[at(v)] = claimOf(0);
+                }
                 level.of(0).swap(narrow);
                 continue;
             }
-            levelCount[at(depth)] = static_cast<std::int32_t>(level.total());
-            ++depth;
-            const std::int32_t above = depth;
+            const std::int32_t here = depth;
             crew->run([&](int member) {
                 std::vector<std::int32_t>& mine = reached.of(member);
-                level.takeChunks(
+                const std::int32_t claim = claimOf(member);
+                std::int32_t mineKept = 0;
+                level.takeChunksOfLists(
                     kSearchChunk,
-                    [&](std::int32_t v) {
+                    [&](std::int32_t v, int finder) {
+                        std::int32_t* const own = &labels[at(v)];
+                        if (__atomic_load_n(own, __ATOMIC_RELAXED) != claimOf(finder)) {
+                            return;  // another thread's copy
+                        }
+                        __atomic_store_n(own, here, __ATOMIC_RELAXED);
+                        ++mineKept;
                         for (std::uint32_t a = first[at(v)]; a < first[at(v) + 1]; ++a) {
                             const std::int32_t w = arcs[a].head;
                             if (!arcs[a].reverseHasRoom() || w == excluded) {
                                 continue;
                             }
                             std::int32_t* const slot = &labels[at(w)];
-                            std::int32_t unreached = n;
-                            if (__atomic_load_n(slot, __ATOMIC_RELAXED) == n &&
-                                __atomic_compare_exchange_n(slot, &unreached, above, false,
-                                                            __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+                            if (__atomic_load_n(slot, __ATOMIC_RELAXED) == n) {
+                                __atomic_store_n(slot, claim, __ATOMIC_RELAXED);
                                 mine.push_back(w);
                             }
                         }
                     },
                     soon);
+                kept[at(member)] = mineKept;
             });
+            levelCount[at(here)] = std::accumulate(kept.begin(), kept.end(), std::int32_t{0});
+            ++depth;
             for (int member = 0; member < crew->size(); ++member) {
                 level.of(member).swap(reached.of(member));
                 reached.of(member).clear();

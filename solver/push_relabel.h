@@ -86,10 +86,10 @@
 // gives at least bandActive nodes a thread their first excess and every arc
 // joins a band of consecutively numbered nodes to itself or a neighbour,
 // phase one's discharge runs by bands, each band on one thread and its
-// neighbours waiting (solver/push_relabel_bands.h); after a run of steps
-// whose busiest bands did more than 1 / bandSpread of the work, or whose
-// step bandSpreadStep spread it over fewer bands, the serial discharge
-// finishes phase one. Such a run's flow is another maximum flow (it may
+// neighbours waiting (solver/push_relabel_bands.h); after a round of the
+// bands' runs (from one global relabelling to the next) in which one run
+// did more than 1 / bandSpread of the work, the serial discharge finishes
+// phase one. Such a run's flow is another maximum flow (it may
 // differ from run to run), its value and source side the same. It adds 4
 // bytes a label (the count of nodes at it) and, for each band's buckets of
 // active nodes, 4 bytes a label of its window (bandBuckets labels at most);
@@ -134,16 +134,13 @@ struct PushRelabelTuning {
     // On threads, phase one's discharge runs on them by bands of nodes
     // (solver/push_relabel_bands.h) when the arcs allow; otherwise serially.
     bool bandDischarge = true;
-    int bands = 0;  // 0: two a thread
-    // Arcs a band scans in a step; 0: as many as it needs.
-    std::int64_t bandStep = 0;
-    // The serial discharge takes over after a run of steps that spread the
-    // work over fewer bands than this (all bands' scans over the busiest
-    // one's in each step); 0: never.
+    int bands = 0;  // 0: three a thread
+    // Arcs a band scans in a run; 0: as many as its work needs.
+    std::int64_t bandRun = 0;
+    // The serial discharge takes over after a round of runs in which the
+    // arcs all bands scanned were fewer than this many times the longest
+    // run's; 0: never.
     std::int64_t bandSpread = 3;
-    // ... and after the step of each run numbered this (from 1), if that
-    // step spread its work over fewer bands than bandSpread.
-    std::int64_t bandSpreadStep = 8;
     // Bands only when the source gives at least this many nodes a thread
     // their first excess.
     std::int64_t bandActive = 256;
@@ -166,9 +163,9 @@ struct PushRelabelCounts {
     std::int64_t strandedNodes = 0;      // holding excess at the end of phase one
     std::int64_t cancelledCycles = 0;    // flow cycles phase two cancelled
     std::int64_t threadedRounds = 0;     // of phase one's discharge on the threads
-    std::int64_t bandSteps = 0;          // steps of the bands, each of half of them
+    std::int64_t bandRuns = 0;           // a band's runs, from taking it to letting it go
     std::int64_t bandScanned = 0;        // arcs the bands scanned
-    std::int64_t bandCritical = 0;       // of those, the busiest band's in each step
+    std::int64_t bandCritical = 0;       // of those, the longest run's of each round, summed
 };
 
 FlowResult solvePushRelabel(const FlowProblem& problem, const SolveOptions& options);

@@ -9,13 +9,18 @@
 //
 // The bands are usable only when every arc between two nodes other than
 // the source and the sink joins a band to itself or to a neighbour
-// (partitionIntoBands checks every arc). The even bands run together, then
-// the odd ones: a band that runs changes only its own nodes' labels and
-// current arcs, the arc pairs of its own nodes, and its own nodes' excess;
-// it raises its waiting neighbours' excess by atomic adds (two bands may
-// feed one neighbour) and lists each node whose excess it raised from zero,
-// which wakes that node when its band runs next. The sink's gains are
-// counted per band and added between steps. Labels stay valid (at most one
+// (partitionIntoBands checks every arc). A thread takes any band with work
+// whose neighbours no thread holds, and lets it go after a run: a band that
+// runs changes only its own nodes' labels and current arcs, the arc pairs
+// of its own nodes, and its own nodes' excess; it raises its waiting
+// neighbours' excess by atomic adds (two bands may feed one neighbour) and
+// lists each node whose excess it raised from zero, which wakes that node
+// when its band runs next. The sink's gains are counted per band and added
+// at the end. There are more bands than threads (three a thread by
+// default), so a thread finds a free band with work while others run: the
+// even bands together, then the odd ones, in steps that each waited for
+// their busiest band, kept 15 threads busy half the time on random level
+// graphs, and took 1.2-1.4 times as long. Labels stay valid (at most one
 // more than the head's across every residual arc): a band relabels its own
 // nodes against its neighbours' labels, which do not change while it runs,
 // and labels only grow. So phase one ends, as the serial one does, with a
@@ -27,22 +32,24 @@
 // gap is taken as labelled n when next met, as in the serial solver. A
 // label empty at any moment is a gap for good: no residual arc drops more
 // than one label, and a push leaves its back arc going up. Without gaps
-// found during the steps the bands relabel hundreds of times the serial
+// found during the runs the bands relabel hundreds of times the serial
 // count (a network's unreachable part climbs to n a label at a time).
 //
-// A band's run in a step stops once it has scanned `stepBudget` arcs (by
-// default it runs until it has no work); the steps end when no band has
-// work, or when the relabels of all bands have scanned the work limit
-// between two global relabellings (the caller's). When a gap is seen
-// depends on how the running bands' lifts interleave, so the flow may
-// differ from run to run; the value and the source side never do.
+// A band's run stops once it has scanned `runBudget` arcs (by default it
+// runs until it has no work); the runs end when no band has work, or when
+// the relabels of all bands have scanned the work limit between two global
+// relabellings (the caller's). Which band runs when, and when a gap is
+// seen, depend on the threads' timing, so the flow may differ from run to
+// run; the value and the source side never do.
 #ifndef MAXFLOW_SOLVER_PUSH_RELABEL_BANDS_H
 #define MAXFLOW_SOLVER_PUSH_RELABEL_BANDS_H
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "solver/push_relabel_async.h"
@@ -60,9 +67,9 @@ constexpr std::int64_t kRelabelOverhead = 12;
 struct Tally {
     std::int64_t pushes = 0;
     std::int64_t relabels = 0;
-    std::int64_t steps = 0;
+    std::int64_t runs = 0;
     std::int64_t scanned = 0;   // arcs, every band's
-    std::int64_t critical = 0;  // arcs, the busiest band's of each step, summed
+    std::int64_t critical = 0;  // arcs, the longest run's
 };
 
 // The first node of each of about `wanted` bands of about equal arcs, and
@@ -169,60 +176,81 @@ public:
         return active.load();
     }
 
-    enum class Ended {
-        NoWork,      // no band has a node left with excess below n
-        RelabelDue,  // the relabels have scanned the work limit
-        Unspread,    // the check step's bands scanned under `spread` times its busiest
-    };
-
-    // Steps until one of Ended; with `spread` above 0, the run's step
-    // number `checkStep` (from 1) is checked.
-    Ended run(Crew& crew, std::int64_t workLimit, std::int64_t stepBudget, std::int64_t spread,
-              std::int64_t checkStep, Tally& tally) {
+    // Runs the bands until no band has a node left with excess below n, or
+    // the relabels have scanned the work limit, with no steps in common: each
+    // thread takes a band with work that no thread holds, nor either of
+    // its neighbours, discharges it for up to `runBudget` arcs and lets it
+    // go, so a thread never waits for the slowest band of a step, only for
+    // a band to be free. No two neighbours run at once, so no arc pair has
+    // two writers, and what a band left is seen by the next to take it or
+    // its neighbours through the lock they take it by.
+    void run(Crew& crew, std::int64_t workLimit, std::int64_t runBudget, Tally& tally) {
+        const std::size_t count = bands.size();
+        std::mutex lock;
+        std::condition_variable released;
+        std::vector<char> held(count, 0);
+        std::vector<char> work(count, 0);
+        for (std::size_t b = 0; b < count; ++b) {
+            work[b] = bands[b].queue.size() > 0 ? 1 : 0;
+        }
         std::int64_t relabelWork = 0;
-        std::int64_t stepsHere = 0;
-        for (;;) {
-            bool busy = false;
-            bool unspread = false;
-            for (std::size_t parity = 0; parity < 2; ++parity) {
-                const std::size_t inClass = (bands.size() - parity + 1) / 2;
-                forEachChunk(crew, inClass, 1, [&](std::size_t low, std::size_t high) {
-                    for (std::size_t i = low; i < high; ++i) {
-                        step(2 * i + parity, stepBudget);
+        int holding = 0;
+        std::size_t next = 0;  // the search for a free band starts here, in turn
+        const auto takeable = [&](std::size_t b) {
+            return work[b] != 0 && held[b] == 0 && (b == 0 || held[b - 1] == 0) &&
+                   (b + 1 == count || held[b + 1] == 0);
+        };
+        crew.run([&](int) {
+            std::unique_lock<std::mutex> hold(lock);
+            for (;;) {
+                const bool due = relabelWork > workLimit;
+                std::size_t taken = count;
+                bool waiting = false;  // a band has work, held or next to a held one
+                for (std::size_t i = 0; i < count && !due && taken == count; ++i) {
+                    const std::size_t b = (next + i) % count;
+                    waiting = waiting || work[b] != 0;
+                    if (takeable(b)) {
+                        taken = b;
                     }
-                });
-                std::int64_t busiest = 0;
-                std::int64_t scanned = 0;
-                for (std::size_t b = parity; b < bands.size(); b += 2) {
-                    Band& band = bands[b];
-                    net.excess[at(net.target)] += band.sinkGain;
-                    band.sinkGain = 0;
-                    tally.pushes += band.pushes;
-                    tally.relabels += band.relabels;
-                    scanned += band.scanned;
-                    busiest = std::max(busiest, band.scanned);
-                    relabelWork += band.relabelWork;
-                    band.pushes = band.relabels = band.scanned = band.relabelWork = 0;
-                    busy = busy || band.queue.size() > 0;
                 }
-                tally.scanned += scanned;
-                tally.critical += busiest;
-                ++tally.steps;
-                unspread = unspread ||
-                           (++stepsHere == checkStep && spread > 0 && scanned < spread * busiest);
+                if (taken == count) {
+                    if (holding == 0 && !waiting) {
+                        released.notify_all();
+                        return;
+                    }
+                    released.wait(hold);
+                    continue;
+                }
+                next = taken + 1;
+                held[taken] = 1;
+                work[taken] = 0;
+                ++holding;
+                hold.unlock();
+                dischargeBand(taken, runBudget);
+                hold.lock();
+                held[taken] = 0;
+                --holding;
+                Band& band = bands[taken];
+                tally.pushes += band.pushes;
+                tally.relabels += band.relabels;
+                tally.scanned += band.scanned;
+                tally.critical = std::max(tally.critical, band.scanned);
+                ++tally.runs;
+                relabelWork += band.relabelWork;
+                band.pushes = band.relabels = band.scanned = band.relabelWork = 0;
+                work[taken] = band.queue.size() > 0 ? 1 : 0;
+                if (!band.woken[0].empty()) {
+                    work[taken - 1] = 1;
+                }
+                if (!band.woken[1].empty()) {
+                    work[taken + 1] = 1;
+                }
+                released.notify_all();
             }
-            for (const Band& band : bands) {
-                busy = busy || !band.woken[0].empty() || !band.woken[1].empty();
-            }
-            if (!busy) {
-                return Ended::NoWork;
-            }
-            if (unspread) {
-                return Ended::Unspread;
-            }
-            if (relabelWork > workLimit) {
-                return Ended::RelabelDue;
-            }
+        });
+        for (Band& band : bands) {
+            net.excess[at(net.target)] += band.sinkGain;
+            band.sinkGain = 0;
         }
     }
 
@@ -311,7 +339,7 @@ private:
         std::int64_t relabelWork = 0;
     };
 
-    void step(std::size_t b, std::int64_t budget) {
+    void dischargeBand(std::size_t b, std::int64_t budget) {
         Band& band = bands[b];
         const std::int32_t low = starts[b];
         const std::int32_t high = starts[b + 1];

@@ -228,6 +228,14 @@ public:
     // soon(node) a few nodes before each visit.
     template <typename Visit, typename Soon>
     void takeChunks(std::size_t chunk, const Visit& visit, const Soon& soon) {
+        takeChunksOfLists(
+            chunk, [&visit](std::int32_t node, int) { visit(node); }, soon);
+    }
+
+    // As takeChunks, but visit(node, member) is also told whose list the
+    // node is in.
+    template <typename Visit, typename Soon>
+    void takeChunksOfLists(std::size_t chunk, const Visit& visit, const Soon& soon) {
         const std::size_t end = starts.back();
         for (;;) {
             std::size_t low = cursor.fetch_add(chunk, std::memory_order_relaxed);
@@ -247,7 +255,7 @@ public:
                     if (i + kLookAhead < stop) {
                         soon(nodes[i + kLookAhead]);
                     }
-                    visit(nodes[i]);
+                    visit(nodes[i], static_cast<int>(list));
                 }
                 low = from + stop;
                 ++list;

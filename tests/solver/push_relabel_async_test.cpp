@@ -164,13 +164,13 @@ INSTANTIATE_TEST_SUITE_P(Threads, PushRelabelDischargeOnThreads, ::testing::Valu
                              return std::to_string(threads.param) + "_threads";
                          });
 
-// Every run of phase one by `bands` bands (0: two a thread), however little
-// the steps share the work out.
-PushRelabelTuning byBands(int bands, std::int64_t step = 0, std::int32_t buckets = 65536) {
+// Every run of phase one by `bands` bands (0: three a thread), however
+// little the runs share the work out.
+PushRelabelTuning byBands(int bands, std::int64_t run = 0, std::int32_t buckets = 65536) {
     PushRelabelTuning tuning;
     tuning.bandDischarge = true;
     tuning.bands = bands;
-    tuning.bandStep = step;
+    tuning.bandRun = run;
     tuning.bandBuckets = buckets;
     tuning.bandSpread = 0;
     tuning.bandActive = 0;
@@ -182,7 +182,7 @@ PushRelabelTuning byBands(int bands, std::int64_t step = 0, std::int32_t buckets
 struct BandsCase {
     int threads;
     int bands;
-    std::int64_t step;
+    std::int64_t run;  // arcs
     std::int32_t buckets = 65536;
 };
 
@@ -194,17 +194,17 @@ TEST_P(PushRelabelByBands, GivesAFlowOfTheSerialValueAndSourceSideOnEachFamily) 
         SCOPED_TRACE(family.name);
         const SolverRun serial = solveWith(family.problem, 1, PushRelabelTuning{});
         const SolverRun banded =
-            solveWith(family.problem, run.threads, byBands(run.bands, run.step, run.buckets));
+            solveWith(family.problem, run.threads, byBands(run.bands, run.run, run.buckets));
         flow_checks::expectMaximumFlow(family.problem, banded.result);
         EXPECT_EQ(banded.result.value, serial.result.value);
         EXPECT_EQ(banded.result.sourceSide, serial.result.sourceSide);
-        const SolverRun valueOnly = solveWith(family.problem, run.threads,
-                                              byBands(run.bands, run.step, run.buckets), false);
+        const SolverRun valueOnly =
+            solveWith(family.problem, run.threads, byBands(run.bands, run.run, run.buckets), false);
         EXPECT_EQ(valueOnly.result.value, serial.result.value);
         EXPECT_EQ(valueOnly.result.sourceSide, serial.result.sourceSide);
         // Two bands are always neighbours; one thread has no bands.
         if (run.bands == 2) {
-            EXPECT_EQ(banded.counts.bandSteps > 0, run.threads > 1 && serial.counts.pushes > 0)
+            EXPECT_EQ(banded.counts.bandRuns > 0, run.threads > 1 && serial.counts.pushes > 0)
                 << serial.counts.pushes;
         }
     }
@@ -216,7 +216,7 @@ TEST_P(PushRelabelByBands, MatchesTheBruteForceCutOnAwkwardNetworks) {
         const FlowProblem problem = flow_checks::awkwardNetwork(seed, 11);
         SCOPED_TRACE("seed " + std::to_string(seed));
         const SolverRun banded =
-            solveWith(problem, run.threads, byBands(run.bands, run.step, run.buckets));
+            solveWith(problem, run.threads, byBands(run.bands, run.run, run.buckets));
         flow_checks::expectMaximumFlow(problem, banded.result);
         const flow_checks::BruteForceCut cut = flow_checks::bruteForceMinimumCut(problem);
         ASSERT_EQ(banded.result.value, cut.capacity);
@@ -224,7 +224,7 @@ TEST_P(PushRelabelByBands, MatchesTheBruteForceCutOnAwkwardNetworks) {
     }
 }
 
-// threads, bands (0: two a thread), arcs a step (0: no limit), labels
+// threads, bands (0: three a thread), arcs a run (0: no limit), labels
 // in buckets (the rest in the heap).
 INSTANTIATE_TEST_SUITE_P(Threads, PushRelabelByBands,
                          ::testing::Values(BandsCase{1, 0, 0}, BandsCase{2, 2, 0},
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Threads, PushRelabelByBands,
                          [](const ::testing::TestParamInfo<BandsCase>& run) {
                              return std::to_string(run.param.threads) + "_threads_" +
                                     std::to_string(run.param.bands) + "_bands_" +
-                                    std::to_string(run.param.step) + "_step_" +
+                                    std::to_string(run.param.run) + "_run_" +
                                     std::to_string(run.param.buckets) + "_buckets";
                          });
 
@@ -247,14 +247,31 @@ TEST(PushRelabelByBandsSlabs, ALevelGraphIsCutIntoBandsAndSolvedByThem) {
     for (const int threads : {2, 8}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         const SolverRun banded = solveWith(problem, threads, byBands(0));
-        EXPECT_GT(banded.counts.bandSteps, 0);
+        EXPECT_GT(banded.counts.bandRuns, 0);
         flow_checks::expectMaximumFlow(problem, banded.result);
         EXPECT_EQ(banded.result.value, serial.result.value);
         EXPECT_EQ(banded.result.sourceSide, serial.result.sourceSide);
     }
 }
 
-// A path's flow crosses from band to band within one run of steps: the
+// Levels of 3,000 nodes: the bands' relabellings search each level on the
+// threads, where two threads may both reach a node and only one copy is
+// kept; a node labelled twice, or left with a thread's claim as its label,
+// would break the flow or the cut.
+TEST(PushRelabelByBandsSlabs, WideLevelsAreSearchedOnTheThreads) {
+    const FlowProblem problem = randomLevelGraph(3000, 12, 3, 53);
+    const SolverRun serial = solveWith(problem, 1, PushRelabelTuning{});
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const SolverRun banded = solveWith(problem, threads, byBands(0));
+        EXPECT_GT(banded.counts.globalRelabels, 1);
+        flow_checks::expectMaximumFlow(problem, banded.result);
+        EXPECT_EQ(banded.result.value, serial.result.value);
+        EXPECT_EQ(banded.result.sourceSide, serial.result.sourceSide);
+    }
+}
+
+// A path's flow crosses from band to band within one round of runs: the
 // node given its first excess across a boundary is woken when its band
 // runs next, not left for the next global relabelling.
 TEST(PushRelabelByBandsSlabs, ExcessPassedToTheNextBandIsDischargedInTheSameRun) {
@@ -268,22 +285,8 @@ TEST(PushRelabelByBandsSlabs, ExcessPassedToTheNextBandIsDischargedInTheSameRun)
         const SolverRun banded = solveWith(problem, 8, byBands(bands, 16));
         EXPECT_EQ(banded.result.value, 7);
         EXPECT_EQ(banded.counts.threadedRounds, 1);
-        EXPECT_GE(banded.counts.bandSteps, 2 * (bands - 1));
+        EXPECT_GE(banded.counts.bandRuns, 2 * (bands - 1));
     }
-}
-
-// A run whose checked step leaves the work to too few bands ends at the
-// end of that pair of steps, and the serial discharge finishes phase one.
-TEST(PushRelabelByBandsSlabs, AnUnspreadCheckedStepHandsOverAtOnce) {
-    const FlowProblem problem = randomLevelGraph(40, 60, 3, 49);
-    PushRelabelTuning tuning = byBands(0);
-    tuning.bandSpread = 1000;
-    tuning.bandSpreadStep = 3;
-    const SolverRun banded = solveWith(problem, 8, tuning);
-    EXPECT_EQ(banded.counts.threadedRounds, 1);
-    EXPECT_EQ(banded.counts.bandSteps, 4);
-    flow_checks::expectMaximumFlow(problem, banded.result);
-    EXPECT_EQ(banded.result.value, solveWith(problem, 1, PushRelabelTuning{}).result.value);
 }
 
 // A random network joins far bands: the discharge is the serial one.
@@ -291,7 +294,7 @@ TEST(PushRelabelByBandsSlabs, ANetworkJoiningFarBandsIsTheSerialRunPushForPush) 
     const FlowProblem problem = randomSparse(3000, 15000, 10000, 41);
     const SolverRun serial = solveWith(problem, 1, PushRelabelTuning{});
     const SolverRun banded = solveWith(problem, 8, byBands(0));
-    EXPECT_EQ(banded.counts.bandSteps, 0);
+    EXPECT_EQ(banded.counts.bandRuns, 0);
     EXPECT_EQ(banded.counts.pushes, serial.counts.pushes);
     EXPECT_TRUE(banded.result.flow == serial.result.flow) << "the flows differ";
 }

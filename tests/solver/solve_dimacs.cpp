@@ -4,7 +4,7 @@
 //   solve_dimacs [--algorithm NAME] [--fifo] [--no-gap] [--earliest-first]
 //                [--latest-first] [--by-head] [--scattered] [--no-flows]
 //                [--layout-only] [--threaded-discharge] [--threaded-active N]
-//                [--bands COUNT (0: two a thread)] [--band-step ARCS]
+//                [--bands COUNT (0: three a thread)] [--band-run ARCS]
 //                [--band-spread TIMES] [--band-buckets LABELS]
 //                [--threaded-level NODES]
 //                [--global FACTOR] [--threads N] [--repeat TIMES] PROBLEM
@@ -192,8 +192,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--bands" && i + 1 < argc) {
             tuning.bandDischarge = true;
             tuning.bands = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-        } else if (arg == "--band-step" && i + 1 < argc) {
-            tuning.bandStep = std::strtoll(argv[++i], nullptr, 10);
+        } else if (arg == "--band-run" && i + 1 < argc) {
+            tuning.bandRun = std::strtoll(argv[++i], nullptr, 10);
         } else if (arg == "--threaded-level" && i + 1 < argc) {
             tuning.threadedLevel = static_cast<std::size_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--band-spread" && i + 1 < argc) {
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
             << "usage: solve_dimacs [--algorithm NAME] [--fifo] [--no-gap] [--earliest-first]\n"
                "         [--latest-first] [--global F] [--no-flows] [--threads N]\n"
                "         [--layout-only] [--threaded-discharge] [--threaded-active N]\n"
-               "         [--bands COUNT] [--band-step ARCS] [--band-spread TIMES]\n"
+               "         [--bands COUNT] [--band-run ARCS] [--band-spread TIMES]\n"
                "         [--band-buckets LABELS] [--threaded-level NODES]\n"
                "         [--repeat TIMES] [--check] FILE\n";
         return 2;
@@ -258,10 +258,10 @@ int main(int argc, char** argv) {
         static_cast<long long>(counts.strandedNodes),
         static_cast<long long>(counts.secondPhasePushes),
         static_cast<long long>(counts.cancelledCycles));
-    if (counts.bandSteps > 0) {
-        std::printf("bands: rounds %lld steps %lld scanned %lld critical %lld\n",
+    if (counts.bandRuns > 0) {
+        std::printf("bands: rounds %lld runs %lld scanned %lld critical %lld\n",
                     static_cast<long long>(counts.threadedRounds),
-                    static_cast<long long>(counts.bandSteps),
+                    static_cast<long long>(counts.bandRuns),
                     static_cast<long long>(counts.bandScanned),
                     static_cast<long long>(counts.bandCritical));
     }

@@ -88,7 +88,23 @@ public:
         target = sink;
         excluded = source;
         phaseName = "phase 1";
-        globalRelabel();
+        // Where the bands may run, the first search is theirs, which makes
+        // no lists; if they do not run after all, the serial search follows
+        // and the run is the serial one from there, push for push.
+        std::vector<std::int32_t> bandStarts;
+        if (bandsMayRun(source)) {
+            levelCount.resize(at(n) + 1);
+            labelsForBands();
+            if (headsTheSourceReaches(source) >= tuning.bandActive * crew->size()) {
+                const int wanted = tuning.bands > 0 ? tuning.bands : 3 * crew->size();
+                bandStarts = push_relabel_bands::partitionIntoBands(n, arcs, first, source, target,
+                                                                    wanted, *crew);
+            }
+        }
+        const bool bands = !bandStarts.empty();
+        if (!bands) {
+            globalRelabel();
+        }
         // The source sends only to nodes that can reach the sink.
         for (std::uint32_t a = first[at(source)]; a < first[at(source) + 1]; ++a) {
             Arc& arc = arcs[a];
@@ -102,14 +118,18 @@ public:
             }
             sendAlong(arcs, arc, delta);
             if (excess[at(w)] == 0 && w != target) {
-                activate(w);
+                if (bands) {
+                    ++activeCount;
+                } else {
+                    activate(w);
+                }
             }
             excess[at(w)] += delta;
         }
         if (crew && tuning.threadedDischarge && tuning.highestLabel && listener == nullptr) {
             runOnThreads();
-        } else if (crew && tuning.bandDischarge && tuning.highestLabel && listener == nullptr) {
-            runBands(source);
+        } else if (bands) {
+            runBands(source, std::move(bandStarts));
         } else {
             runPhase();
         }
@@ -216,32 +236,18 @@ private:
     // each round of their runs ended by a global relabelling, for as long
     // as the runs share the work out: once one band's run in a round has
     // scanned more than 1 / tuning.bandSpread of the arcs all bands scanned
-    // in it, the rest is the serial discharge's. Serial from the start on fewer than
-    // tuning.bandMinThreads threads, below tuning.bandMinEdges edges, when
-    // the source gave fewer than tuning.bandActive nodes a thread their
-    // excess (one node of GENRMF or AK: a single front of flow that the
-    // bands would take on one at a time), or when the network's arcs join
-    // bands that are not neighbours.
-    void runBands(std::int32_t source) {
-        const std::uint64_t edges = first[at(n)] / 2;
-        if (crew->size() < tuning.bandMinThreads || edges < tuning.bandMinEdges ||
-            activeCount < tuning.bandActive * crew->size()) {
-            runPhase();
-            return;
-        }
-        const int wanted = tuning.bands > 0 ? tuning.bands : 3 * crew->size();
-        std::vector<std::int32_t> starts =
-            push_relabel_bands::partitionIntoBands(n, arcs, first, source, target, wanted, *crew);
-        if (starts.empty()) {
-            runPhase();
-            return;
-        }
-        levelCount.resize(at(n) + 1);
+    // in it, the rest is the serial discharge's. The discharge is serial
+    // from the start (solve) on fewer than tuning.bandMinThreads threads,
+    // below tuning.bandMinEdges edges, when the source gives fewer than
+    // tuning.bandActive nodes a thread their first excess (one node of
+    // GENRMF or AK: a single front of flow that the bands would take on one
+    // at a time), or when the network's arcs join bands that are not
+    // neighbours.
+    void runBands(std::int32_t source, std::vector<std::int32_t> starts) {
         push_relabel_bands::Bands<Residual> bands(
             {n, source, target, arcs, first, label.data(), excess.data(), current.data(),
              levelCount.data(), next.data()},
             std::move(starts), tuning.bandBuckets);
-        countLevels();
         for (;;) {
             activeCount = bands.deal(*crew);
             if (activeCount == 0) {
@@ -262,6 +268,30 @@ private:
             }
             labelsForBands();
         }
+    }
+
+    // Whether phase one may run by bands: on enough threads and edges, if
+    // the source has arcs enough to give bandActive nodes a thread their
+    // first excess.
+    bool bandsMayRun(std::int32_t source) const {
+        if (!crew || !tuning.bandDischarge || tuning.threadedDischarge || !tuning.highestLabel ||
+            listener != nullptr || crew->size() < tuning.bandMinThreads) {
+            return false;
+        }
+        const std::uint64_t edges = first[at(n)] / 2;
+        const std::int64_t sourceArcs = first[at(source) + 1] - first[at(source)];
+        return edges >= tuning.bandMinEdges && sourceArcs >= tuning.bandActive * crew->size();
+    }
+
+    // The nodes the source's first pushes will give excess, once labelled
+    // (a head of two of its arcs counted twice).
+    std::int64_t headsTheSourceReaches(std::int32_t source) const {
+        std::int64_t heads = 0;
+        for (std::uint32_t a = first[at(source)]; a < first[at(source) + 1]; ++a) {
+            const std::int32_t w = arcs[a].head;
+            heads += arcs[a].residual > 0 && label[at(w)] < n && w != target ? 1 : 0;
+        }
+        return heads;
     }
 
     // A global relabelling for the bands: the labels and the number of

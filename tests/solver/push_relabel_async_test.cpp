@@ -289,18 +289,45 @@ TEST(PushRelabelByBandsSlabs, ExcessPassedToTheNextBandIsDischargedInTheSameRun)
     }
 }
 
-// A random network joins far bands: the discharge is the serial one.
-TEST(PushRelabelByBandsSlabs, ANetworkJoiningFarBandsIsTheSerialRunPushForPush) {
-    const FlowProblem problem = randomSparse(3000, 15000, 10000, 41);
-    const SolverRun serial = solveWith(problem, 1, PushRelabelTuning{});
-    const SolverRun banded = solveWith(problem, 8, byBands(0));
-    EXPECT_EQ(banded.counts.bandRuns, 0);
-    EXPECT_EQ(banded.counts.pushes, serial.counts.pushes);
-    EXPECT_TRUE(banded.result.flow == serial.result.flow) << "the flows differ";
+// A level graph whose source also has arcs to 100 nodes that lead nowhere:
+// 140 arcs, but only the first level's 40 nodes can reach the sink.
+FlowProblem levelGraphWithDeadEnds() {
+    FlowProblem problem = randomLevelGraph(40, 60, 3, 49);
+    const std::int32_t firstDeadEnd = problem.vertexCount;
+    problem.vertexCount += 100;
+    for (std::int32_t v = firstDeadEnd; v < problem.vertexCount; ++v) {
+        addEdge(problem, problem.source, v, 5);
+    }
+    return problem;
 }
 
-// Steps that leave the work to one band hand it to the serial discharge
-// after the first run of them.
+// Where the bands cannot run, the discharge is the serial one, push for
+// push, even after the bands' first search: a random network joins far
+// bands, and a level graph's source feeds fewer nodes a thread than
+// bandActive asks (10 a thread: 80 on 8), though it has arcs enough.
+TEST(PushRelabelByBandsSlabs, WhereTheBandsCannotRunTheRunIsTheSerialOnePushForPush) {
+    PushRelabelTuning fewFed = byBands(0);
+    fewFed.bandActive = 10;
+    const struct {
+        const char* name;
+        FlowProblem problem;
+        PushRelabelTuning tuning;
+    } cases[] = {
+        {"far bands", randomSparse(3000, 15000, 10000, 41), byBands(0)},
+        {"few fed", levelGraphWithDeadEnds(), fewFed},
+    };
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.name);
+        const SolverRun serial = solveWith(run.problem, 1, PushRelabelTuning{});
+        const SolverRun banded = solveWith(run.problem, 8, run.tuning);
+        EXPECT_EQ(banded.counts.bandRuns, 0);
+        EXPECT_EQ(banded.counts.pushes, serial.counts.pushes);
+        EXPECT_TRUE(banded.result.flow == serial.result.flow) << "the flows differ";
+    }
+}
+
+// Runs that leave the work to one band hand it to the serial discharge
+// after the first round of them.
 TEST(PushRelabelByBandsSlabs, BandsThatDoNotShareTheWorkHandOverToTheSerialDischarge) {
     const FlowProblem problem = akStyle(300);
     PushRelabelTuning tuning = byBands(2);

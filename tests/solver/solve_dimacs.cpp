@@ -5,8 +5,8 @@
 //                [--latest-first] [--by-head] [--scattered] [--no-flows]
 //                [--layout-only] [--threaded-discharge] [--threaded-active N]
 //                [--bands COUNT (0: three a thread)] [--band-run ARCS]
-//                [--band-spread TIMES] [--band-buckets LABELS]
-//                [--threaded-level NODES]
+//                [--band-spread TIMES] [--band-active NODES]
+//                [--band-buckets LABELS] [--threaded-level NODES]
 //                [--global FACTOR] [--threads N] [--repeat TIMES] PROBLEM
 // --threads runs the parallel rounds on N threads, whatever the size (the
 // layout alone too, with --layout-only); --threaded-discharge runs phase
@@ -196,6 +196,8 @@ int main(int argc, char** argv) {
             tuning.bandRun = std::strtoll(argv[++i], nullptr, 10);
         } else if (arg == "--threaded-level" && i + 1 < argc) {
             tuning.threadedLevel = static_cast<std::size_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--band-active" && i + 1 < argc) {
+            tuning.bandActive = std::strtoll(argv[++i], nullptr, 10);
         } else if (arg == "--band-spread" && i + 1 < argc) {
             tuning.bandSpread = std::strtoll(argv[++i], nullptr, 10);
         } else if (arg == "--band-buckets" && i + 1 < argc) {
@@ -219,7 +221,8 @@ int main(int argc, char** argv) {
                "         [--latest-first] [--global F] [--no-flows] [--threads N]\n"
                "         [--layout-only] [--threaded-discharge] [--threaded-active N]\n"
                "         [--bands COUNT] [--band-run ARCS] [--band-spread TIMES]\n"
-               "         [--band-buckets LABELS] [--threaded-level NODES]\n"
+               "         [--band-active NODES] [--band-buckets LABELS]\n"
+               "         [--threaded-level NODES]\n"
                "         [--repeat TIMES] [--check] FILE\n";
         return 2;
     }

@@ -17,10 +17,11 @@
 // lists each node whose excess it raised from zero, which wakes that node
 // when its band runs next. The sink's gains are counted per band and added
 // at the end. There are more bands than threads (three a thread by
-// default), so a thread finds a free band with work while others run: the
-// even bands together, then the odd ones, in steps that each waited for
-// their busiest band, kept 15 threads busy half the time on random level
-// graphs, and took 1.2-1.4 times as long. Labels stay valid (at most one
+// default), so a thread finds a free band with work while others run.
+// Steps of the even bands together, then the odd ones, each as long as its
+// busiest band, kept 15 threads busy under half the time on random level
+// graphs, and took 1.25 times as long (bench/push_relabel_tuning.md,
+// "Bands that run free of steps"). Labels stay valid (at most one
 // more than the head's across every residual arc): a band relabels its own
 // nodes against its neighbours' labels, which do not change while it runs,
 // and labels only grow. So phase one ends, as the serial one does, with a

@@ -229,12 +229,13 @@ struct EdgeBuckets {
     static constexpr std::uint64_t kBackwards = 1ULL << 31U;
 
     EdgeBuckets(const FlowProblem& problem, std::vector<std::uint32_t> counts,
-                std::vector<std::uint32_t> chunkCounts, std::vector<std::uint32_t> rangeCounts,
+                std::vector<std::uint32_t> chunkCounts, std::uint32_t chunkShift,
                 std::size_t innerCount, Crew* crew)
         : start(std::move(counts)), keys(innerCount) {
         const std::size_t n = start.size() - 1;
-        if (!rangeCounts.empty()) {
-            if (dealByRanges(problem, rangeCounts, *crew)) {
+        const bool byRanges = !chunkCounts.empty() && chunkShift == kRangeShift;
+        if (byRanges) {
+            if (dealByRanges(problem, chunkCounts, *crew)) {
                 return;
             }
             forEachChunk(*crew, problem.edges.size(), kEdgeChunk,
@@ -261,7 +262,7 @@ struct EdgeBuckets {
             }
             return;
         }
-        if (!chunkCounts.empty()) {
+        if (!chunkCounts.empty() && !byRanges) {
             dealByChunkCounts(problem, chunkCounts, *crew);
         } else {
             forEachChunk(
@@ -285,8 +286,21 @@ struct EdgeBuckets {
                              });
     }
 
-    static std::size_t rangesOf(std::size_t nodes) {
-        return (nodes + (std::size_t{1} << kRangeShift) - 1) >> kRangeShift;
+    // The columns of chunk counts of `nodes` nodes, a column for every
+    // 2^shift nodes.
+    static std::size_t columnsOf(std::size_t nodes, std::uint32_t shift) {
+        return (nodes + (std::size_t{1} << shift) - 1) >> shift;
+    }
+
+    // Turns the counts of one column, chunk by chunk (chunk c's at
+    // counts[c * columns + column]), into the places their keys start at,
+    // from `place` on; returns the place after the column's keys.
+    static std::uint32_t placesFrom(std::vector<std::uint32_t>& counts, std::size_t columns,
+                                    std::size_t column, std::uint32_t place) {
+        for (std::size_t slot = column; slot < counts.size(); slot += columns) {
+            place += std::exchange(counts[slot], place);
+        }
+        return place;
     }
 
     // Deals every key to its range's part of `keys` (chunk 0's first, each
@@ -296,15 +310,12 @@ struct EdgeBuckets {
     bool dealByRanges(const FlowProblem& problem, std::vector<std::uint32_t>& rangeCounts,
                       Crew& crew) {
         const std::size_t n = start.size() - 1;
-        const std::size_t ranges = rangesOf(n);
-        const std::size_t chunks = rangeCounts.size() / ranges;
+        const std::size_t ranges = columnsOf(n, kRangeShift);
         std::vector<std::uint32_t> rangeStart(ranges + 1);
         std::uint32_t total = 0;
         for (std::size_t r = 0; r < ranges; ++r) {
             rangeStart[r] = total;
-            for (std::size_t c = 0; c < chunks; ++c) {
-                total += std::exchange(rangeCounts[c * ranges + r], total);
-            }
+            total = placesFrom(rangeCounts, ranges, r, total);
             if (total - rangeStart[r] > kRangeMostKeys) {
                 return false;
             }
@@ -364,13 +375,9 @@ struct EdgeBuckets {
     void dealByChunkCounts(const FlowProblem& problem, std::vector<std::uint32_t>& chunkCounts,
                            Crew& crew) {
         const std::size_t n = start.size() - 1;
-        const std::size_t chunks = chunkCounts.size() / n;
         forEachChunk(crew, n, kNodeChunk, [&](std::size_t low, std::size_t high) {
             for (std::size_t v = low; v < high; ++v) {
-                std::uint32_t place = start[v];
-                for (std::size_t c = 0; c < chunks; ++c) {
-                    place += std::exchange(chunkCounts[c * n + v], place);
-                }
+                placesFrom(chunkCounts, n, v, start[v]);
             }
         });
         forEachChunk(crew, problem.edges.size(), kEdgeChunk,
@@ -1501,12 +1508,12 @@ struct FirstPass {
     std::vector<bool> sinkCapped;
     std::vector<std::uint8_t> shape;
     std::vector<std::uint32_t> counts;  // inner edges by smaller end, from counts[1]
-    // Empty, or the threads' counts chunk by chunk of kEdgeChunk edges:
-    // chunk c's count of node v at chunkCounts[c * nodes + v].
+    // Empty, or the threads' counts chunk by chunk of kEdgeChunk edges, by
+    // node (chunkShift 0) or by range of 2^kRangeShift nodes (counts is
+    // then left at 0): chunk c's count of column v >> chunkShift at
+    // chunkCounts[c * columns + (v >> chunkShift)].
     std::vector<std::uint32_t> chunkCounts;
-    // Else empty, or their counts by range of nodes: chunk c's count of
-    // range r at rangeCounts[c * ranges + r] (counts is then left at 0).
-    std::vector<std::uint32_t> rangeCounts;
+    std::uint32_t chunkShift = 0;
     std::int64_t widest = 0;
     std::size_t innerCount = 0;
 };
@@ -1609,16 +1616,18 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
     found.counts.assign(n + 1, 0);
     found.shape.assign(n, 0);
     const std::size_t edgeChunks = (problem.edges.size() + kEdgeChunk - 1) / kEdgeChunk;
-    const std::size_t ranges = EdgeBuckets::rangesOf(n);
-    if (edgeChunks * n <= problem.edges.size() / kEdgesPerChunkCount) {
-        found.chunkCounts.assign(edgeChunks * n, 0);
-    } else if (edgeChunks * ranges <= problem.edges.size() / kEdgesPerChunkCount) {
-        found.rangeCounts.assign(edgeChunks * ranges, 0);
+    for (const std::uint32_t shift : {0U, kRangeShift}) {
+        const std::size_t columns = EdgeBuckets::columnsOf(n, shift);
+        if (edgeChunks * columns <= problem.edges.size() / kEdgesPerChunkCount) {
+            found.chunkCounts.assign(edgeChunks * columns, 0);
+            found.chunkShift = shift;
+            break;
+        }
     }
+    const std::uint32_t shift = found.chunkShift;
+    const std::size_t columns = EdgeBuckets::columnsOf(n, shift);
     std::uint32_t* const chunkCounts =
         found.chunkCounts.empty() ? nullptr : found.chunkCounts.data();
-    std::uint32_t* const rangeCounts =
-        found.rangeCounts.empty() ? nullptr : found.rangeCounts.data();
     Unset<std::int64_t> toSink = filled<std::int64_t>(n, 0, &crew);
     std::atomic<std::int64_t> widest{0};
     std::atomic<std::size_t> innerCount{0};
@@ -1626,9 +1635,7 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
         std::int64_t wide = 0;
         std::size_t inner = 0;
         std::uint32_t* const mine =
-            chunkCounts == nullptr ? nullptr : chunkCounts + low / kEdgeChunk * n;
-        std::uint32_t* const mineByRange =
-            rangeCounts == nullptr ? nullptr : rangeCounts + low / kEdgeChunk * ranges;
+            chunkCounts == nullptr ? nullptr : chunkCounts + low / kEdgeChunk * columns;
         for (std::size_t edge = low; edge < high; ++edge) {
             const ProblemEdge& e = problem.edges[edge];
             switch (kindOf(problem, edge)) {
@@ -1636,9 +1643,7 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
                     wide = std::max(wide, room(e));
                     ++inner;
                     if (mine != nullptr) {
-                        ++mine[at(std::min(e.tail, e.head))];
-                    } else if (mineByRange != nullptr) {
-                        ++mineByRange[at(std::min(e.tail, e.head)) >> kRangeShift];
+                        ++mine[at(std::min(e.tail, e.head)) >> shift];
                     } else {
                         bump(found.counts[at(std::min(e.tail, e.head)) + 1]);
                     }
@@ -1660,7 +1665,7 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
     });
     forEachChunk(crew, n, kNodeChunk * 16, [&](std::size_t low, std::size_t high) {
         for (std::size_t v = low; v < high; ++v) {
-            for (std::size_t c = 0; chunkCounts != nullptr && c < edgeChunks; ++c) {
+            for (std::size_t c = 0; chunkCounts != nullptr && shift == 0 && c < edgeChunks; ++c) {
                 found.counts[v + 1] += chunkCounts[c * n + v];
             }
             found.terminal[v] -= toSink[v];
@@ -1687,9 +1692,9 @@ FlowResult solveBoykovKolmogorovOnThreads(const FlowProblem& problem, const Solv
         crew = std::make_unique<Crew>(threads);
     }
     FirstPass found = crew ? firstPassOnThreads(problem, *crew) : firstPass(problem);
-    auto buckets = std::make_unique<EdgeBuckets>(
-        problem, std::move(found.counts), std::move(found.chunkCounts),
-        std::move(found.rangeCounts), found.innerCount, crew.get());
+    auto buckets = std::make_unique<EdgeBuckets>(problem, std::move(found.counts),
+                                                 std::move(found.chunkCounts), found.chunkShift,
+                                                 found.innerCount, crew.get());
     if (found.widest <= kNarrowRoom) {
         return solveOn<std::int32_t>(problem, options, std::move(found), std::move(buckets),
                                      std::move(crew), blocks);

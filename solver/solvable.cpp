@@ -13,8 +13,6 @@ namespace {
 // Edges a thread checks at a time.
 constexpr std::size_t kCheckChunk = std::size_t{1} << 16U;
 
-std::uint32_t bit(bool b) { return b ? 1U : 0U; }
-
 bool isVertex(const FlowProblem& problem, std::int32_t vertex) {
     return vertex >= 0 && vertex < problem.vertexCount;
 }
@@ -61,12 +59,12 @@ SolveStatus checkSolvable(const FlowProblem& problem, int threads) {
         const auto vertices = static_cast<std::uint32_t>(problem.vertexCount);
         for (std::size_t k = low; k < high; ++k) {
             const ProblemEdge& e = problem.edges[k];
-            const std::uint32_t in = bit(problem.isInNetwork(k));
-            const std::uint32_t endOut = bit(static_cast<std::uint32_t>(e.tail) >= vertices) |
-                                         bit(static_cast<std::uint32_t>(e.head) >= vertices);
+            const std::uint32_t in = bitOf(problem.isInNetwork(k));
+            const std::uint32_t endOut = bitOf(static_cast<std::uint32_t>(e.tail) >= vertices) |
+                                         bitOf(static_cast<std::uint32_t>(e.head) >= vertices);
             chunk.endsOut += in & endOut;
             const std::uint32_t fromSource =
-                in & bit(e.tail == problem.source) & bit(e.capacity > 0);
+                in & bitOf(e.tail == problem.source) & bitOf(e.capacity > 0);
             const std::int64_t out = fromSource != 0 ? e.capacity : 0;
             chunk.within = chunk.within && out <= kSolveMaxSourceCapacity - chunk.outOfSource;
             chunk.outOfSource += chunk.within ? out : 0;

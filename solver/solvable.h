@@ -65,4 +65,9 @@ std::string describeStatus(SolveStatus status);
 // The result of a problem that failed a precondition (see FlowResult).
 FlowResult unsolvedResult(const FlowProblem& problem, SolveStatus status, const char* algorithm);
 
+// 1 or 0: the checks over every edge combine their tests as integers
+// rather than branch on them, since a shuffled file's edges would take a
+// branch either way at random.
+inline std::uint32_t bitOf(bool test) { return test ? 1U : 0U; }
+
 #endif

@@ -62,13 +62,12 @@ std::uint64_t countJoined(const FlowProblem& problem, int threads) {
         std::uint8_t nothing = 0;
         for (std::size_t k = low; k < high; ++k) {
             const ProblemEdge& e = problem.edges[k];
-            const auto bit = [](bool b) { return b ? 1U : 0U; };
             const unsigned carries =
-                bit(problem.isInNetwork(k)) & bit(e.tail != e.head) & bit(e.capacity > 0);
+                bitOf(problem.isInNetwork(k)) & bitOf(e.tail != e.head) & bitOf(e.capacity > 0);
             const unsigned fromSource =
-                carries & bit(e.tail == problem.source) & bit(e.head != problem.sink);
+                carries & bitOf(e.tail == problem.source) & bitOf(e.head != problem.sink);
             const unsigned toSink =
-                carries & bit(e.head == problem.sink) & bit(e.tail != problem.source);
+                carries & bitOf(e.head == problem.sink) & bitOf(e.tail != problem.source);
             const auto node = static_cast<std::size_t>(fromSource != 0 ? e.head : e.tail);
             std::uint8_t* const flag = (fromSource | toSink) != 0 ? joined.data() + node : &nothing;
             __atomic_store_n(flag, 1, __ATOMIC_RELAXED);

@@ -309,7 +309,7 @@ TEST(PushRelabelByBandsSlabs, WhereTheBandsCannotRunTheRunIsTheSerialOnePushForP
     PushRelabelTuning fewFed = byBands(0);
     fewFed.bandActive = 10;
     const struct {
-        const char* name;
+        const char* name = "";
         FlowProblem problem;
         PushRelabelTuning tuning;
     } cases[] = {

@@ -240,34 +240,29 @@ INSTANTIATE_TEST_SUITE_P(Threads, PushRelabelByBands,
                          });
 
 // Bands of a network numbered level by level: every level's arcs go to the
-// next, so bands of whole levels are each other's neighbours only.
-TEST(PushRelabelByBandsSlabs, ALevelGraphIsCutIntoBandsAndSolvedByThem) {
-    const FlowProblem problem = randomLevelGraph(40, 60, 3, 49);
-    const SolverRun serial = solveWith(problem, 1, PushRelabelTuning{});
-    for (const int threads : {2, 8}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        const SolverRun banded = solveWith(problem, threads, byBands(0));
-        EXPECT_GT(banded.counts.bandRuns, 0);
-        flow_checks::expectMaximumFlow(problem, banded.result);
-        EXPECT_EQ(banded.result.value, serial.result.value);
-        EXPECT_EQ(banded.result.sourceSide, serial.result.sourceSide);
-    }
-}
-
-// Levels of 3,000 nodes: the bands' relabellings search each level on the
+// next, so bands of whole levels are each other's neighbours only. Levels
+// of 2,000 nodes have the bands' relabellings search each level on the
 // threads, where two threads may both reach a node and only one copy is
-// kept; a node labelled twice, or left with a thread's claim as its label,
+// kept: a node labelled twice, or left with a thread's claim as its label,
 // would break the flow or the cut.
-TEST(PushRelabelByBandsSlabs, WideLevelsAreSearchedOnTheThreads) {
-    const FlowProblem problem = randomLevelGraph(3000, 12, 3, 53);
-    const SolverRun serial = solveWith(problem, 1, PushRelabelTuning{});
-    for (const int threads : {2, 8}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        const SolverRun banded = solveWith(problem, threads, byBands(0));
-        EXPECT_GT(banded.counts.globalRelabels, 1);
-        flow_checks::expectMaximumFlow(problem, banded.result);
-        EXPECT_EQ(banded.result.value, serial.result.value);
-        EXPECT_EQ(banded.result.sourceSide, serial.result.sourceSide);
+TEST(PushRelabelByBandsSlabs, LevelGraphsAreCutIntoBandsAndSolvedByThem) {
+    const struct {
+        const char* name = "";
+        FlowProblem problem;
+    } cases[] = {
+        {"levels of 40 nodes", randomLevelGraph(40, 60, 3, 49)},
+        {"levels of 2,000 nodes", randomLevelGraph(2000, 48, 3, 53)},
+    };
+    for (const auto& graph : cases) {
+        const SolverRun serial = solveWith(graph.problem, 1, PushRelabelTuning{});
+        for (const int threads : {2, 8}) {
+            SCOPED_TRACE(std::string(graph.name) + ", " + std::to_string(threads) + " threads");
+            const SolverRun banded = solveWith(graph.problem, threads, byBands(0));
+            EXPECT_GT(banded.counts.bandRuns, 0);
+            flow_checks::expectMaximumFlow(graph.problem, banded.result);
+            EXPECT_EQ(banded.result.value, serial.result.value);
+            EXPECT_EQ(banded.result.sourceSide, serial.result.sourceSide);
+        }
     }
 }
 

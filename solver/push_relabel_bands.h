@@ -344,7 +344,7 @@ private:
         Band& band = bands[b];
         const std::int32_t low = starts[b];
         const std::int32_t high = starts[b + 1];
-        // Wake the nodes the neighbours gave excess to in their last step.
+        // Wake the nodes the neighbours gave excess to in their last run.
         if (b > 0) {
             wake(band, bands[b - 1].woken[1]);
         }

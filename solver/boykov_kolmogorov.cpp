@@ -262,7 +262,7 @@ struct EdgeBuckets {
             }
             return;
         }
-        if (!chunkCounts.empty() && !byRanges) {
+        if (!chunkCounts.empty() && !byRanges) {  // a failed deal by ranges counted anew
             dealByChunkCounts(problem, chunkCounts, *crew);
         } else {
             forEachChunk(
@@ -1666,7 +1666,7 @@ FirstPass firstPassOnThreads(const FlowProblem& problem, Crew& crew) {
     forEachChunk(crew, n, kNodeChunk * 16, [&](std::size_t low, std::size_t high) {
         for (std::size_t v = low; v < high; ++v) {
             for (std::size_t c = 0; chunkCounts != nullptr && shift == 0 && c < edgeChunks; ++c) {
-                found.counts[v + 1] += chunkCounts[c * n + v];
+                found.counts[v + 1] += chunkCounts[c * columns + v];
             }
             found.terminal[v] -= toSink[v];
             if (toSink[v] == INT64_MAX) {

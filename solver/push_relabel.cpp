@@ -117,12 +117,8 @@ public:
                 tellPush(PushRelabelEventKind::Push, source, a, delta);
             }
             sendAlong(arcs, arc, delta);
-            if (excess[at(w)] == 0 && w != target) {
-                if (bands) {
-                    ++activeCount;
-                } else {
-                    activate(w);
-                }
+            if (excess[at(w)] == 0 && w != target && !bands) {
+                activate(w);  // the bands deal their work themselves
             }
             excess[at(w)] += delta;
         }

@@ -201,7 +201,8 @@ EdgeKind kindOf(const FlowProblem& problem, std::size_t edge) {
 std::int64_t room(const ProblemEdge& e) { return std::max<std::int64_t>(e.capacity, 0); }
 
 // One residual arc; `Room` is std::int32_t when every pair of arcs holds
-// less than 2^31 together, else std::int64_t.
+// less than 2^31 together, else std::uint64_t: a pair holds both its edges'
+// rooms between them, up to 2 (2^63 - 1), which no signed 64 bits hold.
 template <typename Room>
 struct CompactArc {
     static constexpr std::uint32_t kSisterOpen = 0x80000000U;
@@ -214,6 +215,16 @@ struct CompactArc {
     std::uint32_t sisterArc() const { return sister & kIndex; }
     bool sisterHasRoom() const { return (sister & kSisterOpen) != 0; }
 };
+
+// An arc's room as a bound on what a path through it can carry: a path ends
+// at a terminal capacity, which is at most 2^63 - 1, so a room past that
+// bounds nothing more.
+template <typename Room>
+std::int64_t flowBound(Room residual) {
+    return static_cast<std::uint64_t>(residual) > static_cast<std::uint64_t>(INT64_MAX)
+               ? INT64_MAX
+               : static_cast<std::int64_t>(residual);
+}
 
 // The inner edges bucketed by their smaller end, one key each: other end
 // << 32 | (tail is the larger end) << 31 | edge number; each bucket sorted,
@@ -758,11 +769,13 @@ private:
                static_cast<std::uint32_t>(v - lo) < static_cast<std::uint32_t>(ringSize);
     }
 
-    // Moves `delta` (0 < delta <= arc.residual) along `arc`.
+    // Moves `delta` (0 < delta <= arc.residual) along `arc`; the pair's
+    // rooms keep their sum, so the sister's cannot overflow.
     void send(Arc& arc, std::int64_t delta) {
         Arc& back = arcs[arc.sisterArc()];
-        arc.residual = static_cast<Room>(arc.residual - delta);
-        back.residual = static_cast<Room>(back.residual + delta);
+        const auto moved = static_cast<Room>(delta);
+        arc.residual = static_cast<Room>(arc.residual - moved);
+        back.residual = static_cast<Room>(back.residual + moved);
         arc.sister |= Arc::kSisterOpen;
         if (arc.residual == 0) {
             back.sister &= Arc::kIndex;
@@ -833,10 +846,11 @@ private:
         return kOrphan;
     }
 
-    // The room along the parent arc of v (not a root), towards the sink.
+    // The room along the parent arc of v (not a root), towards the sink,
+    // as a bound on a bottleneck (see flowBound).
     std::int64_t parentRoom(std::int32_t v, bool sourceSide) const {
         const Arc& up = arcs[state[at(v)].parent];
-        return sourceSide ? arcs[up.sisterArc()].residual : up.residual;
+        return flowBound(sourceSide ? arcs[up.sisterArc()].residual : up.residual);
     }
 
     void makeOrphan(std::int32_t v) {
@@ -851,7 +865,7 @@ private:
         Arc& middle = arcs[bridge];
         const std::int32_t sTail = node(arcs[middle.sisterArc()].head);
         const std::int32_t tHead = node(middle.head);
-        std::int64_t bottleneck = middle.residual;
+        std::int64_t bottleneck = flowBound(middle.residual);
         std::int64_t steps = 1;
         for (std::int32_t v = sTail;; ++steps) {
             if (state[at(v)].parent == kTerminalParent) {
@@ -1191,14 +1205,20 @@ std::vector<bool> sourceSideOnThreads(const FlowProblem& problem, const CompactL
 // from its up arc's residual. A push moves room from one arc of the pair to
 // the other, so the two hold the two edges' rooms between them: the net flow
 // up is there's room less the up arc's, and one edge's room is read, not two.
+// The residuals may pass 2^63 - 1 (a pair of two such edges), the flows not.
 void pairFlows(const FlowProblem& problem, std::vector<std::int64_t>& flow, std::uint32_t there,
-               std::uint32_t back, std::int64_t upResidual, std::int64_t downResidual) {
+               std::uint32_t back, std::uint64_t upResidual, std::uint64_t downResidual) {
     constexpr std::uint32_t none = EdgeBuckets::kNoEdge;
+    const auto netFlow = [](std::int64_t capacity, std::uint64_t residual) -> std::int64_t {
+        const auto full = static_cast<std::uint64_t>(capacity);
+        return residual <= full ? static_cast<std::int64_t>(full - residual)
+                                : -static_cast<std::int64_t>(residual - full);
+    };
     if (there == none) {
-        flow[back] = std::max<std::int64_t>(room(problem.edges[back]) - downResidual, 0);
+        flow[back] = std::max<std::int64_t>(netFlow(room(problem.edges[back]), downResidual), 0);
         return;
     }
-    const std::int64_t up = room(problem.edges[there]) - upResidual;
+    const std::int64_t up = netFlow(room(problem.edges[there]), upResidual);
     flow[there] = std::max<std::int64_t>(up, 0);
     if (back != none) {
         flow[back] = std::max<std::int64_t>(-up, 0);
@@ -1214,8 +1234,9 @@ void innerFlows(const FlowProblem& problem, const CompactLayout<Room>& layout,
     for (std::size_t v = 0; v + 1 < layout.first.size(); ++v) {
         for (std::uint32_t a = layout.first[v]; a < layout.first[v + 1]; ++a) {
             if (arcs[a].head > v) {
-                pairFlows(problem, flow, pair[0], pair[1], arcs[a].residual,
-                          arcs[arcs[a].sisterArc()].residual);
+                pairFlows(problem, flow, pair[0], pair[1],
+                          static_cast<std::uint64_t>(arcs[a].residual),
+                          static_cast<std::uint64_t>(arcs[arcs[a].sisterArc()].residual));
                 pair += 2;
             }
         }
@@ -1328,8 +1349,9 @@ void innerFlowsOnThreads(const FlowProblem& problem, const CompactLayout<Room>& 
                                 __builtin_prefetch(&flow[back], 1);
                             }
                         }
-                        pairFlows(problem, flow, pair[0], pair[1], arcs[a].residual,
-                                  arcs[arcs[a].sisterArc()].residual);
+                        pairFlows(problem, flow, pair[0], pair[1],
+                                  static_cast<std::uint64_t>(arcs[a].residual),
+                                  static_cast<std::uint64_t>(arcs[arcs[a].sisterArc()].residual));
                         pair += 2;
                     }
                 }
@@ -1699,8 +1721,8 @@ FlowResult solveBoykovKolmogorovOnThreads(const FlowProblem& problem, const Solv
         return solveOn<std::int32_t>(problem, options, std::move(found), std::move(buckets),
                                      std::move(crew), blocks);
     }
-    return solveOn<std::int64_t>(problem, options, std::move(found), std::move(buckets),
-                                 std::move(crew), blocks);
+    return solveOn<std::uint64_t>(problem, options, std::move(found), std::move(buckets),
+                                  std::move(crew), blocks);
 }
 
 FlowResult solveBoykovKolmogorov(const FlowProblem& problem, const SolveOptions& options) {

@@ -21,7 +21,8 @@
 // (so the run, and every flow, is the same for a shuffled file); the k-th
 // edge u -> v and the k-th edge v -> u share one pair of arcs, as the two
 // directions between neighbouring pixels do; residuals are 32-bit when no
-// pair of arcs can hold 2^31 (else 64-bit).
+// pair of arcs can hold 2^31, else unsigned 64-bit, which hold a pair of
+// two edges of 2^63 - 1 each.
 //
 // The three stages of the paper, repeated until no active node is left:
 // growth (the first active node, first in first out, takes every free

@@ -22,6 +22,10 @@ inline std::size_t at(std::int32_t v) { return static_cast<std::size_t>(v); }
 
 inline std::int64_t usable(const ProblemEdge& e) { return std::max<std::int64_t>(e.capacity, 0); }
 
+// Sums of flows and capacities that no problem can overflow: a vertex may
+// take in many edges of 2^63 - 1, and a cut cross them.
+__extension__ typedef __int128 WideSum;
+
 // Vertices reachable from the source through edges with room left, from the
 // problem and the flows alone.
 inline std::vector<bool> residualReachable(const FlowProblem& problem,
@@ -60,7 +64,7 @@ inline std::vector<bool> residualReachable(const FlowProblem& problem,
 inline void expectMaximumFlow(const FlowProblem& problem, const FlowResult& result) {
     ASSERT_EQ(result.flow.size(), problem.edges.size());
     ASSERT_EQ(result.sourceSide.size(), at(problem.vertexCount));
-    std::vector<std::int64_t> inLessOut(at(problem.vertexCount), 0);
+    std::vector<WideSum> inLessOut(at(problem.vertexCount), 0);
     for (std::size_t k = 0; k < problem.edges.size(); ++k) {
         const ProblemEdge& e = problem.edges[k];
         if (!problem.isInNetwork(k) || e.tail == e.head) {
@@ -74,11 +78,11 @@ inline void expectMaximumFlow(const FlowProblem& problem, const FlowResult& resu
     }
     for (std::int32_t v = 0; v < problem.vertexCount; ++v) {
         if (v != problem.source && v != problem.sink) {
-            ASSERT_EQ(inLessOut[at(v)], 0) << "conservation at vertex " << v;
+            ASSERT_TRUE(inLessOut[at(v)] == 0) << "conservation at vertex " << v;
         }
     }
-    EXPECT_EQ(-inLessOut[at(problem.source)], result.value) << "net flow out of the source";
-    EXPECT_EQ(inLessOut[at(problem.sink)], result.value) << "net flow into the sink";
+    EXPECT_TRUE(-inLessOut[at(problem.source)] == result.value) << "net flow out of the source";
+    EXPECT_TRUE(inLessOut[at(problem.sink)] == result.value) << "net flow into the sink";
     const std::vector<bool> reached = residualReachable(problem, result.flow);
     EXPECT_FALSE(reached[at(problem.sink)]) << "an augmenting path is left";
     EXPECT_EQ(result.sourceSide, reached) << "the source side is the residual-reachable set";
@@ -92,6 +96,7 @@ struct BruteForceCut {
 inline BruteForceCut bruteForceMinimumCut(const FlowProblem& problem) {
     const auto n = static_cast<std::uint32_t>(problem.vertexCount);
     BruteForceCut best;
+    WideSum smallest = WideSum{1} << 64U;
     std::uint32_t intersection = 0;
     for (std::uint32_t set = 0; set < (1U << n); ++set) {
         const auto inSet = [set](std::int32_t v) {
@@ -100,20 +105,21 @@ inline BruteForceCut bruteForceMinimumCut(const FlowProblem& problem) {
         if (!inSet(problem.source) || inSet(problem.sink)) {
             continue;
         }
-        std::int64_t capacity = 0;
+        WideSum capacity = 0;
         for (std::size_t k = 0; k < problem.edges.size(); ++k) {
             const ProblemEdge& e = problem.edges[k];
             if (problem.isInNetwork(k) && inSet(e.tail) && !inSet(e.head)) {
                 capacity += usable(e);
             }
         }
-        if (capacity < best.capacity) {
-            best.capacity = capacity;
+        if (capacity < smallest) {
+            smallest = capacity;
             intersection = set;
-        } else if (capacity == best.capacity) {
+        } else if (capacity == smallest) {
             intersection &= set;
         }
     }
+    best.capacity = static_cast<std::int64_t>(smallest);  // at most what the source sends
     best.smallestSourceSide.assign(n, false);
     for (std::uint32_t v = 0; v < n; ++v) {
         best.smallestSourceSide[v] = ((intersection >> v) & 1U) != 0;

@@ -744,11 +744,11 @@ private:
             } else if (*at == 'a') {
                 ProblemEdge edge{};
                 if (out == outEnd || !readPlainArc(at, stop, nodeCount, edge) ||
-                    (edge.tail == section.source &&
+                    (leavesSource(edge, section.source) &&
                      edge.capacity > kSolveMaxSourceCapacity - capacity)) {
                     return false;
                 }
-                if (edge.tail == section.source) {
+                if (leavesSource(edge, section.source)) {
                     capacity += edge.capacity;
                 }
                 *out++ = edge;
@@ -1035,7 +1035,7 @@ private:
             !readArcFields(at, end, tail, head, capacity)) {
             return false;
         }
-        if (tail - 1 == problem.source) {
+        if (leavesSource({tail - 1, head - 1, capacity}, problem.source)) {
             if (capacity > kSolveMaxSourceCapacity - capacityOutOfSource) {
                 return fail("the capacities out of the source add up to more than " +
                             std::to_string(kSolveMaxSourceCapacity));
@@ -1073,7 +1073,7 @@ private:
             if (!readPlainArc(p, end, last, edge)) {
                 break;
             }
-            if (edge.tail == source) {
+            if (leavesSource(edge, source)) {
                 if (edge.capacity > kSolveMaxSourceCapacity - capacityOutOfSource) {
                     break;
                 }

@@ -63,8 +63,8 @@ SolveStatus checkSolvable(const FlowProblem& problem, int threads) {
             const std::uint32_t endOut = bitOf(static_cast<std::uint32_t>(e.tail) >= vertices) |
                                          bitOf(static_cast<std::uint32_t>(e.head) >= vertices);
             chunk.endsOut += in & endOut;
-            const std::uint32_t fromSource =
-                in & bitOf(e.tail == problem.source) & bitOf(e.capacity > 0);
+            const std::uint32_t fromSource = in & bitOf(e.tail == problem.source) &
+                                             bitOf(e.head != e.tail) & bitOf(e.capacity > 0);
             const std::int64_t out = fromSource != 0 ? e.capacity : 0;
             chunk.within = chunk.within && out <= kSolveMaxSourceCapacity - chunk.outOfSource;
             chunk.outOfSource += chunk.within ? out : 0;

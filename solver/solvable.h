@@ -18,11 +18,10 @@
 // - EdgeEndOutOfRange: both ends of every edge in the network are vertices
 //   (an edge that is not in the network is never read);
 // - SourceCapacityTooLarge: the capacities (negative ones as 0) of the edges
-//   in the network whose tail is the source, self-loops included, add up to
-//   at most kSolveMaxSourceCapacity. Every flow value and every node's excess
-//   in a preflow is at most that sum, so the solvers' 64-bit sums cannot
-//   overflow; the sink's side needs no rule of its own (Boykov-Kolmogorov
-//   caps its sums into the sink).
+//   in the network that leave the source (self-loops carry nothing, so they
+//   do not count) add up to at most kSolveMaxSourceCapacity. Every flow value and every node's
+//   excess in a preflow is at most that sum, so the solvers' 64-bit sums cannot overflow; the
+//   sink's side needs no rule of its own (Boykov-Kolmogorov caps its sums into the sink).
 // A problem the DIMACS reader returns keeps every one of them.
 //
 // Cost: O(1) but for the last two, one pass over the edges.
@@ -53,6 +52,12 @@ constexpr std::int64_t kSolveMaxSourceCapacity = INT64_MAX;
 // holds them to the peak each solver is measured at.
 constexpr std::uint64_t kSolveBytesPerNode = 48;
 constexpr std::uint64_t kSolveBytesPerArc = 72;
+
+// Whether edge e counts towards the source's limit when it is in the
+// network: it leaves the source for another vertex.
+inline bool leavesSource(const ProblemEdge& e, std::int32_t source) {
+    return e.tail == source && e.head != source;
+}
 
 // With `threads` above 1 (0: every core available), the edges of a large
 // problem are checked on that many threads; the status is the same.

@@ -358,9 +358,15 @@ INSTANTIATE_TEST_SUITE_P(
         refused("PlainCapacitiesOutOfTheSourcePast63Bits",
                 "p max 3 10\nn 1 s\nn 3 t\n" + repeated("a 1 2 999999999999999999\n", 10), 13,
                 "the capacities out of the source add up to more than 9223372036854775807"),
-        refused("SelfLoopAtTheSourceCountsOutOfIt",
-                kHead + "a 1 1 9223372036854775807\na 1 2 1\na 2 8 1\n", 5,
-                "the capacities out of the source add up to more than 9223372036854775807"),
+        // A self-loop carries nothing, so it sends nothing out of the source.
+        accepted("SelfLoopAtTheSourceDoesNotCountOutOfIt",
+                 kHead + "a 1 1 9223372036854775807\na 1 2 1\na 1 8 9223372036854775806\n",
+                 "8 vertices, source 0, sink 7: 0>0/9223372036854775807 0>1/1 "
+                 "0>7/9223372036854775806"),
+        accepted("SelfLoopAtTheSourceOnAnUntidyLineDoesNotCountOutOfIt",
+                 kHead + "a 1  1\t9223372036854775807\na 1 2 1\na 1 8 9223372036854775806\n",
+                 "8 vertices, source 0, sink 7: 0>0/9223372036854775807 0>1/1 "
+                 "0>7/9223372036854775806"),
         accepted("CapacitiesOutOfTheSourceAddingUpToTheLargest",
                  kHead + "a 1 2 4611686018427387904\na 2 8 0\na 1 3 4611686018427387903\n",
                  "8 vertices, source 0, sink 7: 0>1/4611686018427387904 1>7/0 "

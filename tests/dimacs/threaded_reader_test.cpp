@@ -341,6 +341,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "p max 3 12\nn 1 s\nn 3 t\n" +
                      joined(std::vector<std::string>(12, "a 1 2 999999999999999999"), "\n"),
                  "13: the capacities out of the source add up to more than 9223372036854775807"},
+        FileCase{"SelfLoopsOnTheSourceAddNothingOutOfIt",
+                 "p max 3 13\nn 1 s\nn 3 t\na 1 3 9223372036854775807\n" +
+                     joined(std::vector<std::string>(12, "a 1 1 999999999999999999"), "\n") + "\n",
+                 "accepted 3 vertices, source 0, sink 2: 0>2/9223372036854775807 "},
         FileCase{"LastArcWithoutItsNewline", ringText(1, ""),
                  "accepted 500 vertices, source 0, sink 499: 0>1/1 "},
         FileCase{"LastArcCutShort", ringText(7, ""), "2003: malformed arc line"},

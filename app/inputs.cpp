@@ -39,11 +39,7 @@ std::string inputSizeText() {
 
 // Refuses, while reading, a problem larger than the solvers can hold.
 DimacsReadOptions solvableProblemOptions(ProgressLine& progress, int threads) {
-    DimacsReadOptions options;
-    options.threads = threads > 0 ? threads : availableCores();
-    options.bytesPerNode = kSolveBytesPerNode;
-    options.bytesPerArc = kSolveBytesPerArc;
-    options.maxArcs = kSolveMaxEdges;
+    DimacsReadOptions options = solverReadOptions(threads);
     if (progress.isShown()) {
         options.progress = [&progress, total = inputSizeText()](std::uint64_t bytesRead) {
             progress.update(

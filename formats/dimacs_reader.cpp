@@ -1272,3 +1272,12 @@ DimacsReadResult readDimacsProblem(int fd, const DimacsReadOptions& options) {
     }
     return ProblemReader(nullptr, fd, size, options).read();
 }
+
+DimacsReadOptions solverReadOptions(int threads) {
+    DimacsReadOptions options;
+    options.threads = threads > 0 ? threads : availableCores();
+    options.bytesPerNode = kSolveBytesPerNode;
+    options.bytesPerArc = kSolveBytesPerArc;
+    options.maxArcs = kSolveMaxEdges;
+    return options;
+}

@@ -128,6 +128,11 @@ struct DimacsReadOptions {
     std::size_t threadedPieceBytes = std::size_t{1} << 18;
 };
 
+// The options for a problem the file solvers will take, as the program and
+// the library read it: their arc limit and memory figures, the smallest
+// memory limit of this process, on `threads` threads (0: every core).
+DimacsReadOptions solverReadOptions(int threads);
+
 // Where reading stopped and why, or a warning, as a one-line lower-case
 // English message without a final period; the caller prints
 // "maxflow: FILE:LINE: MESSAGE" (a warning: "maxflow: FILE:LINE: warning: MESSAGE").

@@ -50,6 +50,7 @@ enum class SolveStatus : std::uint8_t {
     SinkOutOfRange,
     SourceIsSink,
     TooManyEdges,
+    EdgeVerdictsMissing,
     EdgeEndOutOfRange,
     SourceCapacityTooLarge,
 };

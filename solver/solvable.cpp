@@ -45,6 +45,9 @@ SolveStatus checkSolvable(const FlowProblem& problem, int threads) {
     if (problem.edges.size() > static_cast<std::uint64_t>(kSolveMaxEdges)) {
         return SolveStatus::TooManyEdges;
     }
+    if (problem.verdicts.size() != problem.edges.size()) {
+        return SolveStatus::EdgeVerdictsMissing;
+    }
     // A chunk's ends in range, and its sum of the capacities out of the
     // source while within the limit. Those capacities are not negative once
     // read as 0, so their sum passes the limit in any order of adding once it
@@ -111,6 +114,8 @@ std::string describeStatus(SolveStatus status) {
             return "the source and the sink are the same vertex";
         case SolveStatus::TooManyEdges:
             return "more edges than the solver can hold, at most " + std::to_string(kSolveMaxEdges);
+        case SolveStatus::EdgeVerdictsMissing:
+            return "the edges and their verdicts are not as many";
         case SolveStatus::EdgeEndOutOfRange:
             return "an edge's end is no vertex";
         case SolveStatus::SourceCapacityTooLarge:

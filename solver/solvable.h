@@ -15,6 +15,7 @@
 // - TooManyEdges: at most kSolveMaxEdges edges, counting every edge, in the
 //   network or not: two residual arcs an edge must fit the layout's 31-bit
 //   arc indices (ResidualNetwork::kMaxArcs);
+// - EdgeVerdictsMissing: one verdict an edge, as FlowProblem keeps;
 // - EdgeEndOutOfRange: both ends of every edge in the network are vertices
 //   (an edge that is not in the network is never read);
 // - SourceCapacityTooLarge: the capacities (negative ones as 0) of the edges

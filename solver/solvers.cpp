@@ -109,3 +109,10 @@ SolverChoice chooseFileSolver(const FlowProblem& problem, int threads) {
     }
     return {&table.front(), reason};
 }
+
+SolverChoice solverFor(const FlowProblem& problem, const std::string& algorithm, int threads) {
+    if (!algorithm.empty()) {
+        return {findFileSolver(algorithm), ""};
+    }
+    return chooseFileSolver(problem, threads > 0 ? threads : availableCores());
+}

@@ -76,4 +76,9 @@ struct SolverChoice {
 };
 SolverChoice chooseFileSolver(const FlowProblem& problem, int threads = 1);
 
+// The solver a run takes, from a file or from code alike: the one called
+// `algorithm`, or with an empty name the one the problem's shape chooses on
+// `threads` threads (0: every core); null for a name no row has.
+SolverChoice solverFor(const FlowProblem& problem, const std::string& algorithm, int threads);
+
 #endif

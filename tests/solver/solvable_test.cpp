@@ -57,6 +57,8 @@ std::vector<SolvableCase> solvableCases() {
     FlowProblem outOfNetwork = withEdges(emptyProblem(3, 0, 2), {{0, 2, 5}});
     addEdge(outOfNetwork, 0, 7, 9, EdgeVerdict::OutOfBounds);
     addEdge(outOfNetwork, -1, 2, 9, EdgeVerdict::OutOfBounds);
+    FlowProblem noVerdicts = withEdges(emptyProblem(3, 0, 2), {{0, 1, 5}, {1, 2, 7}});
+    noVerdicts.verdicts.clear();
     FlowProblem duplicateOutOfSource = withEdges(emptyProblem(3, 0, 2), {{0, 1, 5}, {1, 2, 7}});
     addEdge(duplicateOutOfSource, 0, 1, kMost, EdgeVerdict::Duplicate);
     return {
@@ -79,6 +81,7 @@ std::vector<SolvableCase> solvableCases() {
         {"EdgeEndOutOfRangeAfterTheSourcesSumOverflows",
          withEdges(emptyProblem(3, 0, 2), {{0, 1, kMost}, {0, 2, kMost}, {1, 3, 1}}),
          S::EdgeEndOutOfRange, 0, true},
+        {"EdgesWithoutTheirVerdicts", noVerdicts, S::EdgeVerdictsMissing, 0, false},
         {"EdgesOutOfTheNetworkMayNameNoVertex", outOfNetwork, S::Solved, 5, false},
         {"EdgesOutOfTheNetworkAddNothingOutOfTheSource", duplicateOutOfSource, S::Solved, 5, false},
         {"CapacitiesOutOfTheSourcePast2To63",

@@ -228,31 +228,40 @@ std::vector<std::string> longOptionsMatching(const std::string& argument) {
     return matches;
 }
 
-// The one-line message for the argument getopt_long refused.
-std::string refusal(int returned, int refusedShort, const std::string& argument) {
-    const bool isLong = argument.compare(0, 2, "--") == 0;
-    if (returned == ':') {
-        if (isLong) {
-            return "option '--" + longOptionsMatching(argument).front() + "' requires an argument";
+// The one-line message for what getopt_long refused, told by what it
+// returned (':' for a missing value, '?' for the rest) and by optopt
+// (`refused`): a short option's letter, a long option's value in getopt's
+// table, or 0 for a long option that no row, or more than one, matches.
+// optind cannot tell them apart: after a short option inside a word (the
+// `j` of `-j4`) it still points at that word, after the last of a word at
+// the next. `longWord` is the word before optind, a refused long option's;
+// `lastWord` the last argument, the only one whose value can be missing.
+std::string refusal(int returned, int refused, const std::string& longWord,
+                    const std::string& lastWord) {
+    const OptionRow* const row = refused != 0 ? rowReturned(refused) : nullptr;
+    if (returned == ':' && row != nullptr) {
+        // An option with both names and a value is told apart by its word.
+        if (row->shortName == 0 || lastWord.compare(0, 2, "--") == 0) {
+            return std::string("option '--") + row->name + "' requires an argument";
         }
-        return std::string("option requires an argument -- '") + static_cast<char>(refusedShort) +
-               "'";
+        return std::string("option requires an argument -- '") + row->shortName + "'";
     }
-    if (!isLong) {
-        return std::string("invalid option -- '") + static_cast<char>(refusedShort) + "'";
+    if (row != nullptr) {
+        // A known option refused by '?' is a long one given a value.
+        return std::string("option '--") + row->name + "' doesn't allow an argument";
     }
-    const std::vector<std::string> matches = longOptionsMatching(argument);
+    if (refused != 0) {
+        return std::string("invalid option -- '") + static_cast<char>(refused) + "'";
+    }
+    const std::vector<std::string> matches = longOptionsMatching(longWord);
     if (matches.size() > 1) {
-        std::string message = "option '" + optionName(argument) + "' is ambiguous; possibilities:";
+        std::string message = "option '" + optionName(longWord) + "' is ambiguous; possibilities:";
         for (const std::string& match : matches) {
             message += " '--" + match + "'";
         }
         return message;
     }
-    if (matches.size() == 1 && argument.find('=') != std::string::npos) {
-        return "option '--" + matches.front() + "' doesn't allow an argument";
-    }
-    return "unrecognized option '" + argument + "'";
+    return "unrecognized option '" + longWord + "'";
 }
 
 // "--a", "--a or --b", "--a, --b or --c": the options whose rows `pick` takes,
@@ -342,9 +351,8 @@ void readOptions(ArgumentVector& arguments, Parse& parse) {
             row->apply(parse, *row, optarg);
             continue;
         }
-        // getopt_long has stepped past a refused long option, so it is the
-        // word before optind; a refused short option is named by optopt alone.
-        parse.fail(refusal(got, optopt, arguments.at(optind - 1)));
+        parse.fail(
+            refusal(got, optopt, arguments.at(optind - 1), arguments.at(arguments.count() - 1)));
     }
 }
 

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "solver/thread_crew.h"
@@ -125,6 +127,8 @@ char* putId(char* at, std::int32_t vertex) {
 
 constexpr std::size_t kLongestFlowLine = 2 + 3 * 21;
 constexpr std::size_t kLongestSideId = 1 + 11;
+constexpr char kSideLineStart[] = "c source side:";
+constexpr std::size_t kSideLineStartLength = sizeof kSideLineStart - 1;
 
 // Text of one piece, grown as needed and never zero-filled, so a buffer
 // holds only what has been formatted into it.
@@ -159,8 +163,8 @@ private:
 };
 
 // Appends the f lines of the edges [begin, end) that are in the network.
-void formatFlows(const FlowProblem& problem, const FlowResult& result, std::size_t begin,
-                 std::size_t end, PieceText& text) {
+std::size_t formatFlows(const FlowProblem& problem, const FlowResult& result, std::size_t begin,
+                        std::size_t end, PieceText& text) {
     char* at = text.roomAt(text.end(), kLongestFlowLine);
     char* limit = at + kLongestFlowLine;
     for (std::size_t edge = begin; edge < end; ++edge) {
@@ -183,19 +187,42 @@ void formatFlows(const FlowProblem& problem, const FlowResult& result, std::size
         *at++ = '\n';
     }
     text.endAt(at);
+    return 0;
 }
 
-// Appends " ID" for each vertex of [begin, end) on the source side.
-void formatSourceSide(const FlowResult& result, std::size_t begin, std::size_t end,
-                      PieceText& text) {
-    char* at = text.roomAt(text.end(), (end - begin) * kLongestSideId);
+// The vertices of [begin, end) on the source side.
+std::size_t sourceSideCount(const FlowResult& result, std::size_t begin, std::size_t end) {
+    const auto first = result.sourceSide.begin();
+    return static_cast<std::size_t>(std::count(first + static_cast<std::ptrdiff_t>(begin),
+                                               first + static_cast<std::ptrdiff_t>(end), true));
+}
+
+// Appends " ID" for each vertex of [begin, end) on the source side, `before`
+// ids having come before it, and starts a new line before every
+// perLine-th id; returns how many ids it appended.
+std::size_t formatSourceSide(const FlowResult& result, std::size_t begin, std::size_t end,
+                             std::size_t before, std::size_t perLine, PieceText& text) {
+    const std::size_t items = end - begin;
+    char* at = text.roomAt(
+        text.end(), items * kLongestSideId + (items / perLine + 1) * (1 + kSideLineStartLength));
+    std::size_t onLine = before == 0 ? 0 : (before - 1) % perLine + 1;
+    std::size_t appended = 0;
     for (std::size_t vertex = begin; vertex < end; ++vertex) {
         if (result.sourceSide[vertex]) {
+            if (onLine == perLine) {
+                *at++ = '\n';
+                std::memcpy(at, kSideLineStart, kSideLineStartLength);
+                at += kSideLineStartLength;
+                onLine = 0;
+            }
             *at++ = ' ';
             at = putId(at, static_cast<std::int32_t>(vertex));
+            ++onLine;
+            ++appended;
         }
     }
     text.endAt(at);
+    return appended;
 }
 
 // The serial writer's pieces: their text stays under 70 kB, as it always
@@ -210,14 +237,18 @@ constexpr int kMostThreads = 8;
 // held up (the caller, writing) leaves its share to the others.
 constexpr std::size_t kPiecesPerMember = 4;
 
-// Passes to `sink`, in order, the text that format(begin, end, text) gives
-// for [0, count): on the calling thread alone when `threads` is 1, `count`
-// is below how.minItemsOnThreads or there is one piece at most; otherwise
-// formatted on the threads in pieces of how.pieceItems, each round's text
-// written by the caller while the threads format the next round.
-template <typename Format>
+// Passes to `sink`, in order, the text that format(begin, end, before, text)
+// gives for [0, count): on the calling thread alone when `threads` is 1,
+// `count` is below how.minItemsOnThreads or there is one piece at most;
+// otherwise formatted on the threads in pieces of how.pieceItems, each
+// round's text written by the caller while the threads format the next
+// round. `before` is what format returned for the items before `begin` (the
+// ids already written, where lines break by their count); on the threads it
+// is known ahead from countOf(begin, end), which must return what format
+// will, or countOf is nullptr and format always returns 0.
+template <typename CountOf, typename Format>
 void writeInPieces(std::streambuf& sink, std::size_t count, int threads, const SolutionWriting& how,
-                   const Format& format) {
+                   const CountOf& countOf, const Format& format) {
     const std::size_t piece = std::max<std::size_t>(how.pieceItems, 1);
     const std::size_t pieces = (count + piece - 1) / piece;
     const auto pass = [&sink](const PieceText& text) {
@@ -225,9 +256,10 @@ void writeInPieces(std::streambuf& sink, std::size_t count, int threads, const S
     };
     if (threads <= 1 || count < how.minItemsOnThreads || pieces <= 1) {
         PieceText text;
+        std::size_t before = 0;
         for (std::size_t low = 0; low < count; low += kSerialPieceItems) {
             text.clear();
-            format(low, std::min(count, low + kSerialPieceItems), text);
+            before += format(low, std::min(count, low + kSerialPieceItems), before, text);
             pass(text);
         }
         return;
@@ -248,6 +280,17 @@ void writeInPieces(std::streambuf& sink, std::size_t count, int threads, const S
         }
     };
     Crew crew(members);
+    std::vector<std::size_t> before(pieces + 1, 0);  // by piece
+    if constexpr (!std::is_same_v<CountOf, std::nullptr_t>) {
+        std::atomic<std::size_t> next{0};
+        crew.run([&](int /*member*/) {
+            for (std::size_t at = next.fetch_add(1, std::memory_order_relaxed); at < pieces;
+                 at = next.fetch_add(1, std::memory_order_relaxed)) {
+                before[at + 1] = countOf(at * piece, std::min(count, (at + 1) * piece));
+            }
+        });
+        std::partial_sum(before.begin(), before.end(), before.begin());
+    }
     for (std::size_t round = 0; round < rounds; ++round) {
         std::atomic<std::size_t> next{round * perRound};
         const std::size_t stop = std::min(pieces, (round + 1) * perRound);
@@ -259,7 +302,7 @@ void writeInPieces(std::streambuf& sink, std::size_t count, int threads, const S
                  at = next.fetch_add(1, std::memory_order_relaxed)) {
                 PieceText& text = textOf(at);
                 text.clear();
-                format(at * piece, std::min(count, (at + 1) * piece), text);
+                format(at * piece, std::min(count, (at + 1) * piece), before[at], text);
             }
         });
     }
@@ -317,17 +360,23 @@ void writeDimacsSolution(std::ostream& out, const FlowProblem& problem, const Fl
     sink.sputn(text.data(), static_cast<std::streamsize>(text.size()));
     const int threads = how.threads == 0 ? availableCores() : how.threads;
     if (how.withFlows) {
-        writeInPieces(sink, problem.edges.size(), threads, how,
-                      [&problem, &result](std::size_t begin, std::size_t end, PieceText& piece) {
-                          formatFlows(problem, result, begin, end, piece);
+        writeInPieces(sink, problem.edges.size(), threads, how, nullptr,
+                      [&problem, &result](std::size_t begin, std::size_t end,
+                                          std::size_t /*before*/, PieceText& piece) {
+                          return formatFlows(problem, result, begin, end, piece);
                       });
     }
-    const std::string sideStart = "c source side:";
-    sink.sputn(sideStart.data(), static_cast<std::streamsize>(sideStart.size()));
-    writeInPieces(sink, static_cast<std::size_t>(problem.vertexCount), threads, how,
-                  [&result](std::size_t begin, std::size_t end, PieceText& piece) {
-                      formatSourceSide(result, begin, end, piece);
-                  });
+    sink.sputn(kSideLineStart, static_cast<std::streamsize>(kSideLineStartLength));
+    const std::size_t perLine = std::max<std::size_t>(how.sideIdsPerLine, 1);
+    writeInPieces(
+        sink, static_cast<std::size_t>(problem.vertexCount), threads, how,
+        [&result](std::size_t begin, std::size_t end) {
+            return sourceSideCount(result, begin, end);
+        },
+        [&result, perLine](std::size_t begin, std::size_t end, std::size_t before,
+                           PieceText& piece) {
+            return formatSourceSide(result, begin, end, before, perLine, piece);
+        });
     sink.sputc('\n');
     out.flush();
 }

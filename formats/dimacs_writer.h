@@ -12,16 +12,20 @@
 //
 // Solution: "c" lines saying what was solved and by which algorithm, "s
 // VALUE", one "f TAIL HEAD FLOW" line per edge in the network in entry order
-// (left out when asked), and "c source side: ..." with the vertices reachable
-// from the source in the final residual network. It is written piece by
-// piece, so a solution of millions of arcs is never held whole.
+// (left out when asked), and "c source side: ID ID ..." lines with the
+// vertices reachable from the source in the final residual network, in
+// increasing order, a new line after every sideIdsPerLine ids, so that no
+// line grows with the problem. It is written piece by piece, so a solution
+// of millions of arcs is never held whole.
 //
 // On several threads (8 at most) the f lines and the source side are cut
 // into pieces of `pieceItems` edges or vertices; in each round every thread
 // formats pieces into buffers of its own while the calling thread writes
 // the previous round's buffers in order, so the text is the serial text
-// byte for byte whatever the threads, and the memory held is two rounds of
-// pieces. Only the calling thread touches `out`.
+// byte for byte whatever the threads (a piece of the source side starts
+// from the count of ids before it, counted on the threads first, so it
+// breaks its lines where the serial writer does), and the memory held is two
+// rounds of pieces. Only the calling thread touches `out`.
 #ifndef MAXFLOW_FORMATS_DIMACS_WRITER_H
 #define MAXFLOW_FORMATS_DIMACS_WRITER_H
 
@@ -44,12 +48,17 @@ constexpr std::size_t kSolutionPieceItems = std::size_t{1} << 13;
 // fail where a small problem's run is given little address space.
 constexpr std::size_t kSolutionMinItemsOnThreads = 1000000;
 
-// Tests make the pieces and the threshold small, for many pieces.
+// At most 500 ids of at most 10 digits each: a source side line stays under
+// 6 kB (4 kB with the 7-digit ids of a million nodes).
+constexpr std::size_t kSourceSideIdsPerLine = 500;
+
+// Tests make the pieces, the threshold and the lines small, for many of each.
 struct SolutionWriting {
     bool withFlows = true;
     int threads = 1;  // 0: every core available; 1: the serial writer
     std::size_t pieceItems = kSolutionPieceItems;
     std::size_t minItemsOnThreads = kSolutionMinItemsOnThreads;
+    std::size_t sideIdsPerLine = kSourceSideIdsPerLine;
 };
 
 // `result` is the problem's; written to `out`, then flushed.

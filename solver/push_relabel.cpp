@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "solver/arc_memory.h"
@@ -78,6 +79,7 @@ public:
         }
         if (options.threads > 1) {
             crew = std::make_unique<Crew>(options.threads);
+            phaseOneOnThreads = "phase 1 on " + threadCount(options.threads);
             found.resize(at(options.threads));
             foundChunks.resize(at(options.threads));
         }
@@ -190,6 +192,7 @@ private:
         const auto threshold = static_cast<std::int64_t>(tuning.threadedActive) * crew->size();
         for (;;) {
             if (activeCount >= threshold) {
+                phaseName = phaseOneOnThreads.c_str();
                 // Made at the first round only: most runs never have one.
                 if (held.empty()) {
                     held.resize(at(n));
@@ -221,6 +224,7 @@ private:
                 }
                 continue;
             }
+            phaseName = "phase 1";
             if (!dischargeUntilRelabelDue()) {
                 return;
             }
@@ -244,6 +248,7 @@ private:
             {n, source, target, arcs, first, label.data(), excess.data(), current.data(),
              levelCount.data(), next.data()},
             std::move(starts), tuning.bandBuckets);
+        phaseName = phaseOneOnThreads.c_str();
         for (;;) {
             activeCount = bands.deal(*crew);
             if (activeCount == 0) {
@@ -258,6 +263,7 @@ private:
             counts.bandCritical += tally.critical;
             ++counts.threadedRounds;
             if (tally.scanned < tuning.bandSpread * tally.critical) {
+                phaseName = "phase 1";
                 globalRelabel();
                 runHighestLabel();
                 return;
@@ -1185,6 +1191,7 @@ private:
     std::int32_t target = 0;
     std::int32_t excluded = 0;
     const char* phaseName = "";
+    std::string phaseOneOnThreads;  // its name while its discharge runs on the crew
     std::int32_t highestActive = kNone;
     std::int32_t highestLabel = 0;  // no node in a list is labelled higher
     std::int64_t activeCount = 0;

@@ -11,13 +11,6 @@ FlowResult solvePushRelabelOnThreads(const FlowProblem& problem, const SolveOpti
         chosen.threads = 1;
         return solvePushRelabel(problem, chosen);
     }
-    const std::string onThreads = " on " + threadCount(chosen.threads);
-    if (options.progress) {
-        chosen.progress = [&options, &onThreads](const char* phase, std::int64_t count,
-                                                 const char* unit) {
-            options.progress((phase + onThreads).c_str(), count, unit);
-        };
-    }
     FlowResult result = solvePushRelabelTuned(problem, chosen, PushRelabelTuning{}, nullptr);
     result.algorithm += ", " + threadCount(chosen.threads);
     return result;

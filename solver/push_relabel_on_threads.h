@@ -51,9 +51,10 @@ constexpr int kPushRelabelMinThreads = 3;
 
 // Solves on options.threads threads (0: availableCores()); fewer than
 // kPushRelabelMinThreads, or a problem below kParallelMinArcs, is the serial
-// solver unchanged. On
-// threads the algorithm and the progress phases say how many
-// ("push-relabel, 8 threads", "phase 1 on 8 threads").
+// solver unchanged. On threads the algorithm says how many ("push-relabel, 8
+// threads"), and so does phase one's progress while its discharge runs on
+// them ("phase 1 on 8 threads"); the serial discharge and phase two are
+// "phase 1" and "phase 2".
 FlowResult solvePushRelabelOnThreads(const FlowProblem& problem, const SolveOptions& options);
 
 #endif

@@ -2,7 +2,7 @@
 # Solves a few hundred generated DIMACS problems with the program and with
 # Boost Graph's Edmonds-Karp and push-relabel (through the peer program), and
 # requires all three to agree on the flow value (the "s" line) and on the
-# source side of the minimum cut (the "c source side:" line), and the
+# source side of the minimum cut (the "c source side:" lines), and the
 # program's arc flows (the "f" lines) to be a valid flow of that value.
 #   agree_with_boost.sh PROGRAM PEER GENERATOR [COUNT]   (default 300 problems)
 # Prints each problem where they differ with the three answers, and exits 1
@@ -48,7 +48,9 @@ flow_fault() {
 answer() {
   local value side
   value=$(grep -m 1 '^s ' "$1") || value="(no s line)"
-  side=$(grep -m 1 '^c source side:' "$1") || side="(no source side line)"
+  # The source side may be split over several lines; their ids in one.
+  side=$(awk '/^c source side:/ { seen = 1; for (i = 4; i <= NF; i++) ids = ids " " $i }
+    END { print seen ? "c source side:" ids : "(no source side line)" }' "$1")
   printf '%s | %s' "$value" "$side"
 }
 

@@ -1,10 +1,12 @@
 // The DIMACS solution written on threads is the serial text byte for byte.
 // Each problem of the table is written at 1, 2 and 8 threads with pieces of
-// 1, 2, 3, 7 and 64 items (the threshold for threads lowered to nothing), and
-// every text is compared with one built here line by line with
-// std::to_string from what the solution's format says.
+// 1, 2, 3, 7 and 64 items (the threshold for threads lowered to nothing) and
+// source side lines of 1, 2, 3 and 500 ids, and every text is compared with
+// one built here line by line with std::to_string from what the solution's
+// format says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,7 +28,8 @@ struct Solved {
     FlowResult result;
 };
 
-std::string expectedText(const Solved& solved, bool withFlows) {
+std::string expectedText(const Solved& solved, bool withFlows,
+                         std::size_t idsPerLine = kSourceSideIdsPerLine) {
     const FlowProblem& problem = solved.problem;
     const FlowResult& result = solved.result;
     std::size_t arcs = 0;
@@ -44,13 +47,17 @@ std::string expectedText(const Solved& solved, bool withFlows) {
         "\nc nodes " + std::to_string(problem.vertexCount) + ", arcs " + std::to_string(arcs) +
         ", source " + std::to_string(problem.source + 1) + ", sink " +
         std::to_string(problem.sink + 1) + "\ns " + std::to_string(result.value) + "\n" +
-        (withFlows ? lines : "") + "c source side:";
+        (withFlows ? lines : "");
+    std::size_t ids = 0;
     for (std::int32_t vertex = 0; vertex < problem.vertexCount; ++vertex) {
         if (result.sourceSide[static_cast<std::size_t>(vertex)]) {
+            text +=
+                ids % idsPerLine == 0 ? (ids == 0 ? "" : "\n") + std::string("c source side:") : "";
             text += " " + std::to_string(vertex + 1);
+            ++ids;
         }
     }
-    return text + "\n";
+    return text + (ids == 0 ? "c source side:" : "") + "\n";
 }
 
 // `vertices` vertices, source 0 and sink the last; the source side holds
@@ -210,19 +217,23 @@ class DimacsSolutionText : public testing::TestWithParam<SolutionCase> {};
 TEST_P(DimacsSolutionText, IsTheSerialTextAtEveryThreadCountAndPieceSize) {
     const Solved solved = GetParam().make();
     for (const bool withFlows : {true, false}) {
-        const std::string expected = expectedText(solved, withFlows);
-        for (const int threads : {1, 2, 8}) {
-            for (const std::size_t piece : {1U, 2U, 3U, 7U, 64U}) {
-                SCOPED_TRACE("threads " + std::to_string(threads) + ", pieces of " +
-                             std::to_string(piece) + (withFlows ? "" : ", no f lines"));
-                SolutionWriting how;
-                how.withFlows = withFlows;
-                how.threads = threads;
-                how.pieceItems = piece;
-                how.minItemsOnThreads = 0;
-                std::ostringstream out;
-                writeDimacsSolution(out, solved.problem, solved.result, how);
-                ASSERT_EQ(out.str(), expected);
+        for (const std::size_t perLine : {1U, 2U, 3U, 500U}) {
+            const std::string expected = expectedText(solved, withFlows, perLine);
+            for (const int threads : {1, 2, 8}) {
+                for (const std::size_t piece : {1U, 2U, 3U, 7U, 64U}) {
+                    SCOPED_TRACE("threads " + std::to_string(threads) + ", pieces of " +
+                                 std::to_string(piece) + ", lines of " + std::to_string(perLine) +
+                                 " ids" + (withFlows ? "" : ", no f lines"));
+                    SolutionWriting how;
+                    how.withFlows = withFlows;
+                    how.threads = threads;
+                    how.pieceItems = piece;
+                    how.minItemsOnThreads = 0;
+                    how.sideIdsPerLine = perLine;
+                    std::ostringstream out;
+                    writeDimacsSolution(out, solved.problem, solved.result, how);
+                    ASSERT_EQ(out.str(), expected);
+                }
             }
         }
     }
@@ -244,6 +255,44 @@ TEST(SolutionOnEveryCore, IsTheSerialText) {
     std::ostringstream out;
     writeDimacsSolution(out, solved.problem, solved.result, how);
     EXPECT_TRUE(out.str() == expectedText(solved, true));
+}
+
+// A million vertices all on the source side, as -q writes them: 2,000 lines
+// of 500 ids, none longer than 4 kB, on one thread and on eight alike.
+TEST(SolutionOnEveryCore, KeepsEverySourceSideLineShort) {
+    const auto vertices = static_cast<std::int32_t>(kSolutionMinItemsOnThreads);
+    const Solved solved = withVertices(vertices, [](std::int32_t) { return true; });
+    std::string serialText;
+    for (const int threads : {1, 8}) {
+        SolutionWriting how;
+        how.withFlows = false;
+        how.threads = threads;
+        std::ostringstream out;
+        writeDimacsSolution(out, solved.problem, solved.result, how);
+        const std::string text = out.str();
+        std::istringstream lines(text);
+        std::size_t sideLines = 0;
+        std::size_t longest = 0;
+        std::int64_t nextId = 1;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("c source side:", 0) == 0) {
+                ++sideLines;
+                longest = std::max(longest, line.size());
+                std::istringstream ids(line.substr(14));
+                for (std::int64_t id = 0; ids >> id; ++nextId) {
+                    ASSERT_EQ(id, nextId);
+                }
+            }
+        }
+        EXPECT_EQ(nextId, std::int64_t{vertices} + 1) << threads << " threads";
+        EXPECT_EQ(sideLines, kSolutionMinItemsOnThreads / kSourceSideIdsPerLine);
+        EXPECT_LE(longest, std::size_t{4096});
+        if (threads == 1) {
+            serialText = text;
+        } else {
+            EXPECT_TRUE(text == serialText) << "not the serial text";
+        }
+    }
 }
 
 }  // namespace

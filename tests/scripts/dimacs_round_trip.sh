@@ -27,7 +27,7 @@ for input in "$@"; do
     typed_side=$(sed -n 's/^Vertices Reachable from Source that are in the residual network: //p' "$work/typed" |
       tr -d ',' | awk '{ for (i = 1; i <= NF; i++) printf "%s%d", (i > 1 ? " " : ""), $i + 1 }')
     solved_value=$(sed -n 's/^s //p' "$work/solution")
-    solved_side=$(sed -n 's/^c source side: *//p' "$work/solution")
+    solved_side=$(awk '/^c source side:/ { for (i = 4; i <= NF; i++) printf "%s%s", (n++ ? " " : ""), $i }' "$work/solution")
     # The dialogue writes large values in exponent form; compare those as numbers.
     if ! awk -v a="$typed_value" -v b="$solved_value" 'BEGIN { d = a - b; exit !(d * d <= (a * 1e-5) ^ 2) }'; then
       problem="value $typed_value typed, $solved_value solved"

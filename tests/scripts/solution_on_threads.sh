@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The solution of a problem past the writer's threshold for threads (1.5
 # million f lines): the same bytes at every thread count past one, quiet or
-# not, and one thread's but for the flows (see below), and
+# not, and one thread's but for the flows (see below), its source side in
+# short lines, its algorithm line naming the threads the solver ran on, and
 # output that cannot be written still ends the run with "maxflow: write
 # error: REASON" and status 2 (a pipe whose reader has gone, by SIGPIPE)
 # while the threads are formatting.
@@ -51,6 +52,23 @@ for row in "${rows[@]}"; do
     grep -q "^c algorithm: boykov-kolmogorov, $count threads (chosen: " "$work/threads$threads$quiet" ||
       fail "--threads=$threads $quiet: $(grep '^c algorithm' "$work/threads$threads$quiet")"
   done
+done
+
+# A source side of some hundred thousand ids takes many lines of 500 ids at
+# most, each under 6 kB.
+side_lines=$(grep -c '^c source side:' "$work/threads2--quiet")
+[ "$side_lines" -gt 1 ] || fail "--quiet: the source side on $side_lines line"
+long_lines=$(awk 'length > 6000 || (/^c source side:/ && NF - 3 > 500)' "$work/threads2--quiet" | wc -l)
+[ "$long_lines" -eq 0 ] || fail "--quiet: $long_lines lines too long"
+
+# The algorithm line names the threads push-relabel ran on: none on two,
+# where it is the serial solver.
+for row in "2|push-relabel" "3|push-relabel, 3 threads"; do
+  IFS='|' read -r threads algorithm <<< "$row"
+  "$program" --dimacs --quiet --algorithm=push-relabel --threads="$threads" "$work/grid.max" > "$work/named" ||
+    fail "push-relabel, --threads=$threads: status $?"
+  grep -qx "c algorithm: $algorithm" "$work/named" ||
+    fail "push-relabel, --threads=$threads: $(grep '^c algorithm' "$work/named")"
 done
 
 expect_write_error() {  # NAME STATUS REASON; reads $work/err

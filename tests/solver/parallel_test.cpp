@@ -165,11 +165,48 @@ TEST(ThreadCount, AProblemAtTheThresholdGetsTheSerialSolversFlowOnTheThreads) {
     options.progress = [&calls](const char* phase, std::int64_t, const char*) { ++calls[phase]; };
     const FlowResult chosen = solvePushRelabelOnThreads(problem, options);
     EXPECT_EQ(chosen.algorithm, "push-relabel, " + threads);
-    EXPECT_GT(calls["phase 1 on " + threads], 0);
+    // The discharge is serial here, so no phase names the threads.
+    EXPECT_GT(calls["phase 1"], 0);
     for (const auto& [phase, count] : calls) {
-        EXPECT_NE(phase.find(" on " + threads), std::string::npos) << phase;
+        EXPECT_TRUE(phase == "phase 1" || phase == "phase 2") << phase;
     }
     expectTheSerialSolversFlow(problem, chosen);
+}
+
+// Where phase one runs by bands (forced here onto a small level graph), the
+// progress of its rounds names the threads; a hand-over to the serial
+// discharge after the first round (a spread no round meets) does not, nor
+// does phase two.
+TEST(ThreadCount, PhaseOneNamesTheThreadsOnlyWhileItsBandsRun) {
+    const FlowProblem problem = randomLevelGraph(40, 60, 3, 49);
+    for (const bool handOver : {false, true}) {
+        SCOPED_TRACE(handOver ? "handed over" : "bands to the end");
+        PushRelabelTuning byBands;
+        byBands.bandActive = 0;
+        byBands.bandMinEdges = 0;
+        byBands.bandMinThreads = 0;
+        byBands.bandSpread = handOver ? std::int64_t{1} << 30U : 0;
+        SolveOptions options;
+        options.threads = 4;
+        std::vector<std::string> phases;  // as they changed
+        options.progress = [&phases](const char* phase, std::int64_t, const char*) {
+            if (phases.empty() || phases.back() != phase) {
+                phases.emplace_back(phase);
+            }
+        };
+        PushRelabelCounts counts;
+        const FlowResult result = solvePushRelabelTuned(problem, options, byBands, &counts);
+        ASSERT_GT(counts.bandRuns, 0);
+        expectMaximumFlow(problem, result);
+        if (!phases.empty() && phases.back() == "phase 2") {
+            phases.pop_back();
+        }
+        // The first search, before the bands, is phase one's.
+        const std::vector<std::string> expected =
+            handOver ? std::vector<std::string>{"phase 1"}
+                     : std::vector<std::string>{"phase 1", "phase 1 on 4 threads"};
+        EXPECT_EQ(phases, expected);
+    }
 }
 
 TEST(ThreadCount, TwoThreadsAreTheSerialSolverEvenAtTheThreshold) {

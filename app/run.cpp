@@ -33,7 +33,6 @@
 #include "solver/push_relabel_events.h"
 #include "solver/solvable.h"
 #include "solver/solvers.h"
-#include "solver/thread_crew.h"
 
 namespace {
 
@@ -179,9 +178,7 @@ private:
 
     // The named solver, or the one the problem's shape chooses.
     SolverChoice fileSolver(const FlowProblem& problem) const {
-        return line.algorithm.empty()
-                   ? chooseFileSolver(problem, line.threads > 0 ? line.threads : availableCores())
-                   : SolverChoice{findFileSolver(line.algorithm), ""};
+        return solverFor(problem, line.algorithm, line.threads);
     }
 
     // `wantsSteps`: a picture will step through the run, by its paths or, for

@@ -1551,17 +1551,9 @@ FlowResult solveOn(const FlowProblem& problem, const SolveOptions& options, Firs
     const std::int64_t workLimit = workLimitOf(layout.terminal.size(), layout.arcs.size());
     bool solved = false;
     {
-        // The trees' progress says how many threads the run has; a hand-over
-        // to push-relabel says so itself.
-        SolveOptions told = options;
-        const std::string onThreads = crew ? " on " + threadCount(crew->size()) : std::string();
-        if (crew && options.progress) {
-            told.progress = [&options, &onThreads](const char* phase, std::int64_t count,
-                                                   const char* unit) {
-                options.progress((phase + onThreads).c_str(), count, unit);
-            };
-        }
-        BoykovKolmogorovRun<Room> run(layout, told, crew.get());
+        // Only the pass over the whole network tells its progress, and it
+        // runs on one thread whatever the crew.
+        BoykovKolmogorovRun<Room> run(layout, options, crew.get());
         solved = run.solve(workLimit, blocks);
     }
     if (!solved) {

@@ -116,8 +116,8 @@ constexpr int kBoykovKolmogorovBlocksByShape = -1;
 // On options.threads threads (0: every core available), one below
 // kBoykovKolmogorovParallelMinEdges edges. The algorithm reads
 // "boykov-kolmogorov, 8 threads" on threads ("boykov-kolmogorov" on one),
-// or "boykov-kolmogorov, then push-relabel..." when it hands over, and the
-// trees' progress phase "augmenting on 8 threads".
+// or "boykov-kolmogorov, then push-relabel..." when it hands over; the
+// trees' progress phase is "augmenting" (the pass that tells it is serial).
 FlowResult solveBoykovKolmogorov(const FlowProblem& problem, const SolveOptions& options);
 
 // On exactly `threads` threads whatever the problem's size (1: the serial

@@ -141,6 +141,8 @@ Input inputOf(Bytes& bytes) {
                 break;
         }
     }
+    // Case 5: one verdict too many, or one too few, set once the edges are read.
+    const bool verdictsOff = refused && countByte % 8 == 5;
     while (bytes.left() && problem.edges.size() < kMostEdges) {
         const std::uint8_t kindAndTail = bytes.take();
         const std::uint8_t headByte = bytes.take();
@@ -188,6 +190,13 @@ Input inputOf(Bytes& bytes) {
         problem.edges.push_back({tail, head, capacity});
         problem.verdicts.push_back(verdict);
     }
+    if (verdictsOff) {
+        if (countByte % 3 == 0 || problem.verdicts.empty()) {
+            problem.verdicts.push_back(EdgeVerdict::InNetwork);
+        } else {
+            problem.verdicts.pop_back();
+        }
+    }
     return input;
 }
 
@@ -204,12 +213,17 @@ const char* verdictName(EdgeVerdict verdict) {
 }
 
 void printProblem(const FlowProblem& problem) {
-    (void)std::fprintf(stderr, "problem: %d vertices, source %d, sink %d, %zu edges (0-based)\n",
-                       problem.vertexCount, problem.source, problem.sink, problem.edges.size());
+    (void)std::fprintf(stderr,
+                       "problem: %d vertices, source %d, sink %d, %zu edges, %zu verdicts "
+                       "(0-based)\n",
+                       problem.vertexCount, problem.source, problem.sink, problem.edges.size(),
+                       problem.verdicts.size());
     for (std::size_t k = 0; k < problem.edges.size(); ++k) {
         const ProblemEdge& e = problem.edges[k];
-        (void)std::fprintf(stderr, "  edge %zu: %d -> %d capacity %lld%s\n", k, e.tail, e.head,
-                           static_cast<long long>(e.capacity), verdictName(problem.verdicts[k]));
+        (void)std::fprintf(
+            stderr, "  edge %zu: %d -> %d capacity %lld%s\n", k, e.tail, e.head,
+            static_cast<long long>(e.capacity),
+            k < problem.verdicts.size() ? verdictName(problem.verdicts[k]) : " (no verdict)");
     }
 }
 
@@ -258,6 +272,9 @@ SolveStatus statusByTheRules(const FlowProblem& problem) {
     }
     if (problem.source == problem.sink) {
         return SolveStatus::SourceIsSink;
+    }
+    if (problem.verdicts.size() != problem.edges.size()) {
+        return SolveStatus::EdgeVerdictsMissing;
     }
     Wide outOfSource = 0;
     for (std::size_t k = 0; k < problem.edges.size(); ++k) {

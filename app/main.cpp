@@ -3,12 +3,24 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)  // defined by the headers above
+#include <malloc.h>
+#endif
+
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/run.h"
 #include "app/stdout_buffer.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // One heap for every thread. glibc would give each thread that allocates
+    // an arena of its own, reserving 64 MiB of address space apiece, and
+    // under an address-space limit (ulimit -v) fail runs the memory check let
+    // through; the threads allocate little, so sharing one costs no time.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): no other thread runs yet
+    (void)mallopt(M_ARENA_MAX, 1);
+#endif
     // Past a file-size limit (ulimit -f) a write fails with EFBIG and is
     // reported as any failed write is, instead of the program dying silently.
     (void)std::signal(SIGXFSZ, SIG_IGN);

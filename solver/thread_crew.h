@@ -12,6 +12,7 @@
 #ifndef MAXFLOW_SOLVER_THREAD_CREW_H
 #define MAXFLOW_SOLVER_THREAD_CREW_H
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -25,7 +26,6 @@
 #include <new>
 #include <numeric>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -68,6 +68,12 @@ inline void pause() {
 #endif
 }
 
+// A member's stack. Its jobs go only a few calls deep (every test and
+// benchmark family runs with 16 KiB), while under an address-space limit
+// (ulimit -v) each thread's whole stack counts: the default of 8 MiB a
+// thread would take more than a problem of a million arcs needs.
+constexpr std::size_t kMemberStackBytes = std::size_t{256} << 10;
+
 // A fixed set of threads that run one job together and wait for the next;
 // the caller's thread is member 0. run() returns once every member has
 // finished the job, so a job sees everything the caller did before it and
@@ -79,15 +85,22 @@ public:
     // started are stopped and joined, and std::bad_alloc is thrown, which the
     // program reports as such rather than ending in std::terminate.
     explicit Crew(int size) : members(size) {
-        try {
-            workers.reserve(static_cast<std::size_t>(std::max(size - 1, 0)));
-            for (int member = 1; member < size; ++member) {
-                workers.emplace_back([this, member] { serve(member); });
-            }
-        } catch (const std::system_error&) {
-            stop();
+        workers.reserve(static_cast<std::size_t>(std::max(size - 1, 0)));
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) != 0) {
             throw std::bad_alloc();
         }
+        (void)pthread_attr_setstacksize(&attributes, kMemberStackBytes);
+        for (int member = 1; member < size; ++member) {
+            Worker& worker = workers.emplace_back(Worker{this, member, {}});
+            if (pthread_create(&worker.thread, &attributes, &Crew::serveWorker, &worker) != 0) {
+                workers.pop_back();
+                pthread_attr_destroy(&attributes);
+                stop();
+                throw std::bad_alloc();
+            }
+        }
+        pthread_attr_destroy(&attributes);
     }
 
     ~Crew() { stop(); }
@@ -139,10 +152,16 @@ private:
             generation.fetch_add(1, std::memory_order_release);
         }
         started.notify_all();
-        for (std::thread& worker : workers) {
-            worker.join();
+        for (const Worker& worker : workers) {
+            pthread_join(worker.thread, nullptr);
         }
         workers.clear();
+    }
+
+    static void* serveWorker(void* worker) {
+        const Worker& self = *static_cast<const Worker*>(worker);
+        self.crew->serve(self.member);
+        return nullptr;
     }
 
     void serve(int member) {
@@ -172,8 +191,15 @@ private:
         }
     }
 
+    struct Worker {
+        Crew* crew;
+        int member;
+        pthread_t thread;
+    };
+
     const int members;
-    std::vector<std::thread> workers;
+    // Reserved in full before the first thread starts, so no worker moves.
+    std::vector<Worker> workers;
     std::mutex lock;
     std::condition_variable started;
     std::condition_variable finished;

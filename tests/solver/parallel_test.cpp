@@ -484,7 +484,8 @@ TEST(ThreadsOfACrew, ACrewWhoseThreadsCannotAllStartThrowsBadAllocAndLeavesNoThr
             _exit(4);
         }
         try {
-            const Crew crew(64);
+            // 1023 stacks of kMemberStackBytes: several times the room.
+            const Crew crew(1024);
             _exit(3);  // every thread started: the limit did not bite
         } catch (const std::bad_alloc&) {
             _exit(0);

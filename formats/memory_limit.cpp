@@ -3,15 +3,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <limits>
+#include <optional>
+#include <string_view>
 
 #include "formats/file_path.h"
 
 namespace {
-
-constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
 std::optional<std::uint64_t> resourceLimit(int resource) {
     rlimit limit{};
@@ -30,30 +30,111 @@ std::optional<std::uint64_t> physicalMemory() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageBytes);
 }
 
-// A limit file's number; "max" (cgroup v2's none) and anything unreadable are none.
-std::optional<std::uint64_t> limitInFile(const std::string& path) {
+std::string textOf(const std::string& path) {
     std::ifstream file(path);
-    unsigned long long value = 0;
-    if (!(file >> value)) {
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The decimal number that is all of `text` but blanks; none for anything
+// else ("max", cgroup v2's no limit, among them) or past 64 bits.
+std::optional<std::uint64_t> plainNumber(std::string_view text) {
+    text = withoutBlanks(text);
+    if (text.empty()) {
         return std::nullopt;
     }
-    return static_cast<std::uint64_t>(value);
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (kNoMemoryLimit - digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    return value;
 }
 
-void keepSmaller(std::optional<std::uint64_t>& smallest, std::optional<std::uint64_t> limit) {
-    if (limit && (!smallest || *limit < *smallest)) {
-        smallest = limit;
+// The rest of the line of `text` that starts with `key`.
+std::optional<std::string_view> valueAfter(std::string_view text, std::string_view key) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        if (line.substr(0, key.size()) == key) {
+            return line.substr(key.size());
+        }
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> machineAvailable(const std::string& meminfo) {
+    const std::string text = textOf(meminfo);
+    const std::optional<std::string_view> value = valueAfter(text, "MemAvailable:");
+    if (!value) {
+        return std::nullopt;
+    }
+    constexpr std::string_view kUnit = " kB";
+    const std::string_view kilobytes = withoutBlanks(*value);
+    if (kilobytes.size() <= kUnit.size() ||
+        kilobytes.substr(kilobytes.size() - kUnit.size()) != kUnit) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint64_t> count =
+        plainNumber(kilobytes.substr(0, kilobytes.size() - kUnit.size()));
+    if (!count || *count > kNoMemoryLimit / 1024) {
+        return std::nullopt;
+    }
+    return *count * 1024;
+}
+
+// The files of one cgroup version: its limit, its usage, and the key of
+// memory.stat's inactive file cache, counted for the group and those below.
+struct CgroupFiles {
+    const char* limit;
+    const char* usage;
+    const char* inactiveFile;
+};
+constexpr CgroupFiles kCgroupV2{"memory.max", "memory.current", "inactive_file "};
+constexpr CgroupFiles kCgroupV1{"memory.limit_in_bytes", "memory.usage_in_bytes",
+                                "total_inactive_file "};
+
+std::optional<std::uint64_t> leftInGroup(const std::string& group, const CgroupFiles& files) {
+    const std::optional<std::uint64_t> limit = plainNumber(textOf(group + "/" + files.limit));
+    if (!limit) {
+        return std::nullopt;
+    }
+    std::uint64_t usage = plainNumber(textOf(group + "/" + files.usage)).value_or(0);
+    const std::string stat = textOf(group + "/memory.stat");
+    const std::optional<std::string_view> inactive = valueAfter(stat, files.inactiveFile);
+    usage -= std::min(usage, (inactive ? plainNumber(*inactive) : std::nullopt).value_or(0));
+    return *limit - std::min(*limit, usage);
+}
+
+void keepSmaller(std::optional<std::uint64_t>& smallest, std::optional<std::uint64_t> left) {
+    if (left && (!smallest || *left < *smallest)) {
+        smallest = left;
     }
 }
 
-// The group at `directory` and every group above it, up to `root`.
-void walkUp(const std::string& root, std::string path, const char* fileName,
+// The group at `path` under `root` and every group above it.
+void walkUp(const std::string& root, std::string path, const CgroupFiles& files,
             std::optional<std::uint64_t>& smallest) {
     for (;;) {
         while (!path.empty() && path.back() == '/') {
             path.pop_back();
         }
-        keepSmaller(smallest, limitInFile(root + path + "/" + fileName));
+        keepSmaller(smallest, leftInGroup(root + path, files));
         if (path.empty() || path.find('/') == std::string::npos) {
             return;
         }
@@ -75,10 +156,10 @@ bool listsMemory(std::string_view controllers) {
     return false;
 }
 
-}  // namespace
-
-std::optional<std::uint64_t> cgroupMemoryLimit(std::string_view procSelfCgroup,
-                                               const std::string& mountRoot) {
+// The least any group of `procSelfCgroup` (the text of /proc/self/cgroup)
+// leaves, from the process's own group up to the root.
+std::optional<std::uint64_t> cgroupsLeave(std::string_view procSelfCgroup,
+                                          const std::string& mountRoot) {
     std::optional<std::uint64_t> smallest;
     // Each line: HIERARCHY-ID:CONTROLLERS:PATH; v2's has id 0 and no controllers.
     while (!procSelfCgroup.empty()) {
@@ -98,27 +179,34 @@ std::optional<std::uint64_t> cgroupMemoryLimit(std::string_view procSelfCgroup,
             continue;
         }
         if (controllers.empty()) {
-            walkUp(mountRoot, path, "memory.max", smallest);
+            walkUp(mountRoot, path, kCgroupV2, smallest);
         } else if (listsMemory(controllers)) {
-            walkUp(mountRoot + "/memory", path, "memory.limit_in_bytes", smallest);
+            walkUp(mountRoot + "/memory", path, kCgroupV1, smallest);
         }
     }
     return smallest;
 }
 
+void consider(MemoryLimit& smallest, std::optional<std::uint64_t> bytes, const char* name) {
+    if (bytes && *bytes < smallest.bytes) {
+        smallest = {*bytes, name};
+    }
+}
+
+}  // namespace
+
+MemoryLimit availableMemory(const MemoryFiles& files) {
+    MemoryLimit smallest;
+    consider(smallest, machineAvailable(files.meminfo), "this machine's available memory of");
+    consider(smallest, cgroupsLeave(textOf(files.selfCgroup), files.cgroupRoot),
+             "the control group's available memory of");
+    return smallest;
+}
+
 MemoryLimit smallestMemoryLimit() {
-    MemoryLimit smallest{kNoLimit, "this machine's"};
-    const auto consider = [&smallest](std::optional<std::uint64_t> limit, const char* name) {
-        if (limit && *limit < smallest.bytes) {
-            smallest = {*limit, name};
-        }
-    };
-    consider(physicalMemory(), "this machine's");
-    std::ifstream file("/proc/self/cgroup");
-    const std::string groups((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-    consider(cgroupMemoryLimit(groups, "/sys/fs/cgroup"), "the control group's memory limit of");
-    consider(resourceLimit(RLIMIT_DATA), "the data-segment limit (ulimit -d) of");
-    consider(resourceLimit(RLIMIT_AS), "the address-space limit (ulimit -v) of");
+    MemoryLimit smallest = availableMemory(MemoryFiles{});
+    consider(smallest, physicalMemory(), "this machine's");
+    consider(smallest, resourceLimit(RLIMIT_DATA), "the data-segment limit (ulimit -d) of");
+    consider(smallest, resourceLimit(RLIMIT_AS), "the address-space limit (ulimit -v) of");
     return smallest;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs that run out of memory. A problem too large for the smallest of the
-# address-space and data-segment limits is refused on its problem line, the
-# message naming that limit. Under a real address-space limit (ulimit -v),
-# raised 1000 KiB at a time from the least the program starts with to one
-# the whole run fits in, every run must end in one of three ways:
+# address-space and data-segment limits and the memory available is refused
+# on its problem line, the message naming that limit. Under a real
+# address-space limit (ulimit -v), raised 1000 KiB at a time from the least
+# the program starts with to one the whole run fits in, every run must end
+# in one of three ways:
 #   - refused on the problem line, the message naming the address-space limit;
 #   - "maxflow: NAME: not enough memory to read the problem" (or to solve the
 #     problem, record the paths, write the solution), status 2, with every
@@ -30,6 +31,19 @@ status=$?
 expected="maxflow: $work/past_layout.max:1: the problem has more arcs than the solver can hold: 1073741825, at most 1073741824"
 [ "$status" -eq 2 ] || fail "past the layout: status $status, expected 2"
 [ "$(cat "$work/err")" = "$expected" ] || fail "past the layout: standard error was '$(head -c 300 "$work/err")'"
+
+# With no resource limit, the limit named is the memory available (the
+# machine's, or what its control group leaves), not the machine's total:
+# 2147483646 nodes and 2^30 arcs need 168.0 GB.
+available_kb=$(awk '$1 == "MemAvailable:" { print $2 }' /proc/meminfo 2> /dev/null)
+if [ -n "$available_kb" ] && [ "$available_kb" -lt 160000000 ]; then
+  printf 'p max 2147483646 1073741824\nn 1 s\nn 2 t\n' > "$work/huge.max"
+  "$program" --dimacs "$work/huge.max" > "$work/out" 2> "$work/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "no limit: status $status, expected 2"
+  grep -qE "^maxflow: $work/huge.max:1: the problem needs about 168.0 GB, more than (this machine's|the control group's) available memory of [0-9.]+ [MG]B\$" "$work/err" ||
+    fail "no limit: standard error was '$(head -c 300 "$work/err")'"
+fi
 
 if [ -n "${ASAN_OPTIONS:-}" ]; then
   [ "$failures" -eq 0 ] || exit 1

@@ -41,6 +41,10 @@ pkgconf            cmd pkg-config
 libgraphviz-dev    pkg
 nlohmann-json3-dev pkg
 zlib1g-dev         pkg
+pybind11-dev       pkg
+python3-pybind11   pkg
+python3-dev        pkg
+python3-numpy      pkg
 '
 test_requirements='
 libgtest-dev       pkg
@@ -59,6 +63,9 @@ libclang-rt-14-dev pkg
 clang-format       cmd clang-format
 clang-tidy         cmd clang-tidy
 cppcheck           cmd cppcheck
+python3-pytest     pkg
+python3-networkx   pkg
+python3-scipy      pkg
 '
 bench_requirements='
 libboost-graph-dev pkg

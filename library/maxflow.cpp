@@ -148,9 +148,14 @@ Network::Network(Vertex vertexCount) {
 }
 
 Network::~Network() = default;
-Network::Network(const Network& other) : data(std::make_unique<Data>(other.data->problem)) {}
+// A copy waits for a solve of `other` to end: the solve writes its source and sink.
+Network::Network(const Network& other) {
+    const std::lock_guard<std::mutex> turn(other.data->solving);
+    data = std::make_unique<Data>(other.data->problem);
+}
 Network& Network::operator=(const Network& other) {
     if (this != &other) {
+        const std::lock_guard<std::mutex> turn(other.data->solving);
         data = std::make_unique<Data>(other.data->problem);
     }
     return *this;

@@ -24,8 +24,8 @@
 // Rules the surface keeps:
 // - Building a network never fails silently: an end that is no vertex or a
 //   negative capacity throws std::invalid_argument (std::out_of_range for
-//   an arc number that is no arc) naming what is wrong, and the network is
-//   left as it was.
+//   an arc number that is no arc, std::length_error past maxArcs() arcs)
+//   naming what is wrong, and the network is left as it was.
 // - Solving never throws for a network it cannot solve: the Result's status
 //   says which rule failed (Status, Result::message()), with value 0 and no
 //   flow. The capacities leaving the source (to other vertices) may add up
@@ -34,8 +34,9 @@
 //   threads; only the flow on each arc may differ between algorithms (and
 //   between runs on threads).
 // - Threads: two threads may solve two networks at once; two solves of one
-//   network take turns. A network must not be changed while another thread
-//   reads or solves it. A solve on threads (Options::threads) starts and
+//   network, or a solve and a copy, take turns. A network must not be
+//   changed while another thread reads, copies or solves it. A moved-from
+//   network may only be assigned to or destroyed. A solve on threads (Options::threads) starts and
 //   joins its own threads before it returns.
 // - Costs: about 17 bytes an arc and 4 a vertex for the network; a solve
 //   takes up to about 72 bytes an arc and 48 a vertex more while it runs,

@@ -414,7 +414,8 @@ TEST(Library, ReportsTheLineOfAFault) {
 }
 
 // Each thread solves its own network, and two more solve one network
-// together (they take turns); every answer is the one a lone solve gives.
+// together while a third copies it (they take turns); every answer is the
+// one a lone solve gives.
 TEST(Library, SolvesOnSeveralThreadsAtOnce) {
     std::vector<Network> networks;
     std::vector<Capacity> alone;
@@ -436,11 +437,17 @@ TEST(Library, SolvesOnSeveralThreadsAtOnce) {
     for (std::size_t k = 0; k < sharedValues.size(); ++k) {
         threads.emplace_back([&, k] { sharedValues[k] = maxflow::solve(shared, 0, 7).value; });
     }
+    Capacity copied = -1;
+    threads.emplace_back([&] {
+        const Network copy = shared;  // while the others solve it
+        copied = maxflow::solve(copy, 0, 7).value;
+    });
     for (std::thread& thread : threads) {
         thread.join();
     }
     EXPECT_EQ(values, alone);
     EXPECT_EQ(sharedValues, std::vector<Capacity>({28, 28}));
+    EXPECT_EQ(copied, 28);
 }
 
 TEST(Library, CopiesAreNetworksOfTheirOwn) {

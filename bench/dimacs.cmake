@@ -25,3 +25,6 @@ target_link_libraries(peer_max_flow PRIVATE Boost::boost PkgConfig::IGRAPH PkgCo
                                             PkgConfig::LIBMAXFLOW)
 target_include_directories(peer_max_flow PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_features(peer_max_flow PRIVATE cxx_std_17)
+# maxflow::solve through the library alone, the Python module's yardstick.
+add_executable(solve_library ${CMAKE_CURRENT_LIST_DIR}/solve_library.cpp)
+target_link_libraries(solve_library PRIVATE maxflow_api)

@@ -72,6 +72,9 @@ libboost-graph-dev pkg
 libigraph-dev      pkg
 liblemon-dev       pkg
 libmaxflow-dev     pkg
+python3-scipy      pkg
+python3-networkx   pkg
+python3-igraph     pkg
 '
 
 is_installed() {

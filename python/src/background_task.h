@@ -3,6 +3,8 @@
 // short slices with the GIL released and checks for signals between them.
 // A solve cannot be stopped from inside, so on a signal the caller raises at
 // once (KeyboardInterrupt) and leaves the work to finish in the background.
+// Work too small to be worth a thread runs on the calling thread, still
+// without the GIL.
 //
 // Invariants:
 // - The work touches no Python object and owns (by value or shared_ptr)
@@ -13,14 +15,22 @@
 //   and is read under the task's mutex, so a caller that sees it may read
 //   whatever the work wrote.
 // - runningWorkers() counts the threads started here that have not ended.
+// - A process must not destroy its static objects (the solvers' tables)
+//   under work left running: from the first time work is left, a process
+//   that exits while some still runs ends before those destructors, with its
+//   exit status.
 #ifndef MAXFLOWKIT_BACKGROUND_TASK_H
 #define MAXFLOWKIT_BACKGROUND_TASK_H
 
 #include <pybind11/pybind11.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -38,6 +48,22 @@ constexpr std::chrono::milliseconds kSignalCheckInterval{50};
 inline std::atomic<int>& runningWorkers() {
     static std::atomic<int> count{0};
     return count;
+}
+
+// Exit handlers run in the reverse order of their registration, so one
+// registered when work is left running runs before the destructors of every
+// static object made until then, those the work has been reading among them.
+inline void endExitEarlyWhileWorkersRun() {
+#ifdef __GLIBC__
+    on_exit(
+        [](int status, void* /*unused*/) {
+            if (runningWorkers().load() > 0) {
+                static_cast<void>(std::fflush(nullptr));
+                _exit(status);
+            }
+        },
+        nullptr);
+#endif
 }
 
 class TaskState : public std::enable_shared_from_this<TaskState> {
@@ -70,6 +96,7 @@ public:
         }
         while (!waitSlice()) {
             if (PyErr_CheckSignals() != 0) {
+                endExitEarlyWhileWorkersRun();
                 throw pybind11::error_already_set();
             }
         }

@@ -17,10 +17,14 @@ done
 ls "$package"/_core*.so >/dev/null
 
 cd "$prefix"
-PYTHONPATH=$prefix/$site "$python" -s - "$package" "$example" <<'PY'
-import os, sys
+MAXFLOW_PREFIX=$prefix PYTHONPATH=$prefix/$site "$python" -s - "$package" "$example" <<'PY'
+import os, site, sys
 import maxflowkit
 package, example = sys.argv[1:]
+# Where this Python looks for packages under that prefix, with no PYTHONPATH.
+site_packages = os.path.dirname(package)
+searched = site.getsitepackages([os.environ["MAXFLOW_PREFIX"]])
+assert site_packages in searched, (site_packages, searched)
 assert os.path.dirname(maxflowkit.__file__) == package, maxflowkit.__file__
 assert os.path.dirname(maxflowkit._core.__file__) == package, maxflowkit._core.__file__
 value = maxflowkit.read_dimacs(example).solve().value

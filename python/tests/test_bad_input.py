@@ -29,6 +29,10 @@ BAD_INPUT = [
     # name, call, exception, message fragment
     ("negative capacity", solve_with(capacities=[1, -1]), ValueError, "capacities[1] is negative: -1"),
     ("fractional capacity", solve_with(capacities=[1, 2.5]), ValueError, "capacities[1] is not a whole number: 2.5"),
+    ("negative int8 capacity", solve_with(capacities=np.array([1, -1], np.int8)), ValueError, "capacities[1] is negative: -1"),
+    ("negative int16 capacity", solve_with(capacities=np.array([1, -2], np.int16)), ValueError, "capacities[1] is negative: -2"),
+    ("negative int32 capacity", solve_with(capacities=np.array([-3, 1], np.int32)), ValueError, "capacities[0] is negative: -3"),
+    ("negative float32 capacity", solve_with(capacities=np.array([1, -4], np.float32)), ValueError, "capacities[1] is negative: -4.0"),
     ("nan capacity", solve_with(capacities=np.array([np.nan, 1])), ValueError, "capacities[0] is not a whole number: nan"),
     ("capacity 2^63", solve_with(capacities=[2**63, 1]), OverflowError, "capacities[0] is past 2^63 - 1: 9223372036854775808"),
     ("uint64 capacity past int64", solve_with(capacities=np.array([1, 2**64 - 1], np.uint64)), OverflowError, "capacities[1] is past 2^63 - 1"),

@@ -51,6 +51,16 @@ def test_networkx_graphs_of_every_kind_give_networkx_value(family, seed):
     )
 
 
+def test_undirected_edges_carry_flow_either_way():
+    # Each edge is stored from the sink's end: as arcs those alone would carry nothing.
+    graph = nx.Graph()
+    graph.add_edge("t", "a", capacity=2)
+    graph.add_edge("a", "s", capacity=3)
+    problem = mf.from_networkx(graph, "s", "t")
+    assert problem.solve().value == 2
+    assert sorted(problem.arc_labels) == [("a", "s"), ("a", "t"), ("s", "a"), ("t", "a")]
+
+
 def test_multigraph_arcs_carry_their_keys():
     graph = nx.MultiDiGraph()
     graph.add_edge(0, 1, key="x", capacity=2)
@@ -104,7 +114,7 @@ def test_scipy_matrix_gives_scipys_value_and_flow_matrix():
         expected = csgraph.maximum_flow(matrix, arcs.source, arcs.sink, method="dinic")
         assert result.value == expected.flow_value
         flow = sparse.coo_matrix((result.flow, (problem.tails, problem.heads)), shape=matrix.shape)
-        assert (flow.tocsr() <= matrix).toarray().all()
+        assert ((matrix - flow.tocsr()).toarray() >= 0).all()
         coo = matrix.tocoo()
         assert problem.arc_labels == list(zip(coo.row.tolist(), coo.col.tolist()))
 

@@ -128,6 +128,9 @@ capacities[0] = 0
 changed = mf.solve(arcs.vertex_count, arcs.tails, arcs.heads, capacities, arcs.source, arcs.sink)
 assert network.solve(arcs.source, arcs.sink).value == changed.value
 print("solved again:", changed.value)
+# The process ends with its own status while the solve runs on.
+print("solves running at exit:", mf._core._running_workers())
+sys.exit(3)
 """
 
 
@@ -141,6 +144,7 @@ def test_ctrl_c_during_a_long_solve_raises_keyboard_interrupt_while_the_solve_ru
         timeout=600,
     )
     print(done.stdout, done.stderr)
-    assert done.returncode == 0, done.stdout + done.stderr
+    assert done.returncode == 3, done.stdout + done.stderr
     assert "solves still running: 1" in done.stdout
     assert "solved again:" in done.stdout
+    assert "solves running at exit: 1" in done.stdout

@@ -1377,10 +1377,14 @@ std::int64_t terminalFlowsOnThreads(const FlowProblem& problem, Unset<std::int64
         std::int64_t value = 0;
         for (std::size_t edge = low; edge < high; ++edge) {
             if (edge + kEdgesAhead < high) {
+                // An edge out of the network may name no node.
                 const ProblemEdge& ahead = problem.edges[edge + kEdgesAhead];
-                const std::size_t node = at(ahead.tail == problem.source ? ahead.head : ahead.tail);
-                __builtin_prefetch(&left[node]);
-                __builtin_prefetch(&shape[node]);
+                const std::size_t node =
+                    !problem.isInNetwork(edge + kEdgesAhead)
+                        ? 0
+                        : at(ahead.tail == problem.source ? ahead.head : ahead.tail);
+                __builtin_prefetch(left.data() + node);
+                __builtin_prefetch(shape.data() + node);
             }
             const ProblemEdge& e = problem.edges[edge];
             const std::int64_t capacity = room(e);

@@ -295,6 +295,21 @@ TEST_P(BoykovKolmogorovThreadCount, ManyNodesOnThreadsAreTheSerialRunExactly) {
     }
 }
 
+// Edges refused on entry may name no vertex (-3 here); the terminal flows
+// on threads look ahead over them too, and must not touch a node for them
+// (the sanitizers' build says so if they do).
+TEST_P(BoykovKolmogorovThreadCount, PassesOverEdgesThatNameNoVertex) {
+    FlowProblem problem = emptyProblem(2, 0, 1);
+    addEdge(problem, 0, -3, 1, EdgeVerdict::OutOfBounds);
+    for (const std::int64_t capacity : {3, 10, 13, 10, 4, 3, 6}) {
+        addEdge(problem, capacity % 2 == 0 ? 0 : 1, capacity % 3 == 0 ? 1 : 0, capacity);
+    }
+    addEdge(problem, 0, -3, 0, EdgeVerdict::OutOfBounds);
+    const FlowResult result = solveBoykovKolmogorovOnThreads(problem, SolveOptions{}, GetParam());
+    flow_checks::expectMaximumFlow(problem, result);
+    EXPECT_EQ(result.value, flow_checks::bruteForceMinimumCut(problem).capacity);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, BoykovKolmogorovThreadCount, testing::Values(1, 2, 8));
 
 // A grid whose middle third of pixels has no terminal edge: a block of them

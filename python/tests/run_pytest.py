@@ -16,6 +16,10 @@ class Outcomes:
         self.ran = 0
         self.skipped = 0
 
+    def pytest_collectreport(self, report):
+        if report.skipped:
+            self.skipped += 1
+
     def pytest_runtest_logreport(self, report):
         if report.skipped:
             self.skipped += 1
@@ -25,6 +29,8 @@ class Outcomes:
 
 outcomes = Outcomes()
 status = pytest.main(["-q", "-p", "no:cacheprovider", *sys.argv[1:]], plugins=[outcomes])
-if status == 0 and outcomes.ran == 0 and outcomes.skipped > 0:
+# A file skipped whole at collection collects no test, which pytest reports as 5.
+nothing_ran = status in (pytest.ExitCode.OK, pytest.ExitCode.NO_TESTS_COLLECTED)
+if nothing_ran and outcomes.ran == 0 and outcomes.skipped > 0:
     sys.exit(77)
 sys.exit(status)

@@ -30,7 +30,7 @@ class Outcomes:
 outcomes = Outcomes()
 status = pytest.main(["-q", "-p", "no:cacheprovider", *sys.argv[1:]], plugins=[outcomes])
 # A file skipped whole at collection collects no test, which pytest reports as 5.
-nothing_ran = status in (pytest.ExitCode.OK, pytest.ExitCode.NO_TESTS_COLLECTED)
-if nothing_ran and outcomes.ran == 0 and outcomes.skipped > 0:
+finished = status in (pytest.ExitCode.OK, pytest.ExitCode.NO_TESTS_COLLECTED)
+if finished and outcomes.ran == 0 and outcomes.skipped > 0:
     sys.exit(77)
 sys.exit(status)

@@ -14,7 +14,9 @@
 #include "solver/thread_crew.h"
 
 const std::vector<SolverEntry>& fileSolvers() {
-    static const std::vector<SolverEntry> table = {
+    // Never destroyed: a solve the library's caller left running (a Python
+    // Ctrl-C) may still read it while the process exits.
+    static const auto* const table = new std::vector<SolverEntry>{
         {"push-relabel", "highest label first, global relabelling, gaps (the default)",
          RunSteps::PushRelabelEvents, solvePushRelabelOnThreads},
         {"edmonds-karp", "shortest augmenting paths, found breadth-first", RunSteps::Paths,
@@ -22,7 +24,7 @@ const std::vector<SolverEntry>& fileSolvers() {
         {"boykov-kolmogorov", "two search trees kept between paths (default on grids)",
          RunSteps::FinalFlowOnly, solveBoykovKolmogorov},
     };
-    return table;
+    return *table;
 }
 
 const SolverEntry* findFileSolver(const std::string& name) {

@@ -11,8 +11,9 @@ cmake --preset dev -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 # One file per process; the count of suppressed warnings from system headers is noise.
 tidy_log=$(mktemp)
 trap 'rm -f "$tidy_log"' EXIT
-if ! printf '%s\n' app/*.cpp formats/*.cpp solver/*.cpp tests/unit/*.cpp tests/process/*.cpp \
-    tests/dimacs/*.cpp tests/formats/*.cpp tests/drawing/*.cpp tests/solver/*.cpp |
+if ! printf '%s\n' app/*.cpp formats/*.cpp solver/*.cpp library/*.cpp tests/unit/*.cpp \
+    tests/process/*.cpp tests/dimacs/*.cpp tests/formats/*.cpp tests/drawing/*.cpp \
+    tests/solver/*.cpp tests/library/*.cpp |
   xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p build/dev > "$tidy_log" 2>&1; then
   grep -v 'warnings generated\.$' "$tidy_log"
   echo "clang-tidy: findings above"
@@ -21,6 +22,6 @@ fi
 
 cppcheck --enable=warning,style,performance,portability --std=c++17 --language=c++ \
   --library=googletest --inline-suppr --suppressions-list=.cppcheck-suppressions \
-  --error-exitcode=1 --quiet -I . app network solver formats fuzz bench tests/unit tests/process \
-  tests/dimacs tests/drawing tests/solver
+  --error-exitcode=1 --quiet -I . -I include app network solver formats library fuzz bench \
+  tests/unit tests/process tests/dimacs tests/drawing tests/solver tests/library
 echo "lint: clean"

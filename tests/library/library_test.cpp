@@ -45,7 +45,7 @@ void expectMaximumFlow(const Network& network, Vertex source, Vertex sink, const
     ASSERT_EQ(r.status, Status::Optimal) << r.message();
     ASSERT_EQ(r.flow.size(), at(network.arcCount()));
     ASSERT_EQ(r.sourceSide.size(), at(network.vertexCount()));
-    __extension__ typedef __int128 Wide;
+    __extension__ using Wide = __int128;
     std::vector<Wide> inLessOut(at(network.vertexCount()), 0);
     Wide cut = 0;
     std::vector<Arc> cutArcs;
@@ -117,7 +117,7 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 template <typename Exception>
-RefusalCase refusedWith(std::string name, std::function<void()> call, std::string says) {
+RefusalCase refusedWith(std::string name, const std::function<void()>& call, std::string says) {
     return {std::move(name),
             [call] {
                 try {
@@ -138,7 +138,8 @@ std::vector<RefusalCase> refusalCases() {
     const Capacity nothing[1] = {0};
     return {
         refusedWith<std::invalid_argument>(
-            "NegativeVertexCount", [] { Network(-1); }, "vertex count -1 is out of range"),
+            "NegativeVertexCount", [] { const Network refused(-1); },
+            "vertex count -1 is out of range"),
         refusedWith<std::invalid_argument>(
             "TailPastTheLastVertex", [] { Network(4).addArc(4, 0, 1); },
             "addArc: tail 4 is no vertex (vertices 0..3)"),
@@ -434,12 +435,14 @@ TEST(Library, SolvesOnSeveralThreadsAtOnce) {
             values[k] = maxflow::solve(networks[k], 0, 1, options).value;
         });
     }
-    for (std::size_t k = 0; k < sharedValues.size(); ++k) {
-        threads.emplace_back([&, k] { sharedValues[k] = maxflow::solve(shared, 0, 7).value; });
+    for (Capacity& value : sharedValues) {
+        // cppcheck-suppress useStlAlgorithm ; each solve on a thread of its own
+        threads.emplace_back([&] { value = maxflow::solve(shared, 0, 7).value; });
     }
     Capacity copied = -1;
     threads.emplace_back([&] {
-        const Network copy = shared;  // while the others solve it
+        Network copy = shared;  // while the others solve it
+        copy.setCapacity(0, 10);
         copied = maxflow::solve(copy, 0, 7).value;
     });
     for (std::thread& thread : threads) {

@@ -107,7 +107,9 @@ FlowProblem hostileNetwork(std::uint64_t seed) {
         }
         addEdge(problem, tail, head, capacity);
         if (random.below(3) != 0 && tail != 0 && head != 0) {
-            addEdge(problem, head, tail, edgeValues[random.below(11)]);
+            const std::int32_t from = head;  // the opposite arc, which leaves no source
+            const std::int32_t to = tail;
+            addEdge(problem, from, to, edgeValues[random.below(11)]);
         }
     }
     return problem;
@@ -231,7 +233,8 @@ PushRelabelTuning byBands() {
 }
 
 template <int kThreads>
-FlowResult pushRelabelOn(const FlowProblem& p, const SolveOptions& o, PushRelabelTuning tuning) {
+FlowResult pushRelabelOn(const FlowProblem& p, const SolveOptions& o,
+                         const PushRelabelTuning& tuning) {
     SolveOptions onThreads = o;
     onThreads.threads = kThreads;
     return solvePushRelabelTuned(p, onThreads, tuning, nullptr);

@@ -11,9 +11,14 @@ cmake --preset dev -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 # One file per process; the count of suppressed warnings from system headers is noise.
 tidy_log=$(mktemp)
 trap 'rm -f "$tidy_log"' EXIT
+# The Python module's sources, where the build has the module.
+python_sources=()
+if grep -q 'python/src/module.cpp' build/dev/compile_commands.json; then
+  python_sources=(python/src/*.cpp)
+fi
 if ! printf '%s\n' app/*.cpp formats/*.cpp solver/*.cpp library/*.cpp tests/unit/*.cpp \
     tests/process/*.cpp tests/dimacs/*.cpp tests/formats/*.cpp tests/drawing/*.cpp \
-    tests/solver/*.cpp tests/library/*.cpp |
+    tests/solver/*.cpp tests/library/*.cpp "${python_sources[@]}" |
   xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p build/dev > "$tidy_log" 2>&1; then
   grep -v 'warnings generated\.$' "$tidy_log"
   echo "clang-tidy: findings above"

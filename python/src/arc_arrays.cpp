@@ -37,7 +37,7 @@ struct Range {
 template <class Source>
 Fault fromValue(Source raw, Range range, std::int64_t& out) {
     if constexpr (std::is_floating_point_v<Source>) {
-        const double value = static_cast<double>(raw);
+        const auto value = static_cast<double>(raw);
         if (!std::isfinite(value) || value != std::trunc(value)) {
             return Fault::NotWhole;
         }
@@ -53,7 +53,8 @@ Fault fromValue(Source raw, Range range, std::int64_t& out) {
         if (raw < 0) {
             return range.below();
         }
-        out = static_cast<std::int64_t>(raw);
+        out = static_cast<std::int64_t>(
+            raw);  // NOLINT(bugprone-signed-char-misuse,cert-str34-c): a number
     } else {
         if (static_cast<std::uint64_t>(raw) >
             static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
@@ -120,7 +121,8 @@ Check convertObjects(const py::array& array, Range range, Target* out) {
     const auto count = static_cast<std::size_t>(array.shape(0));
     for (std::size_t k = 0; k < count; ++k) {
         PyObject* item = nullptr;
-        std::memcpy(&item, base + static_cast<py::ssize_t>(k) * stride, sizeof item);
+        std::memcpy(&item, base + static_cast<py::ssize_t>(k) * stride,
+                    sizeof item);  // NOLINT(bugprone-sizeof-expression): the pointer is the item
         std::int64_t value = 0;
         Fault fault = Fault::None;
         if (item == nullptr) {
@@ -174,9 +176,9 @@ ColumnArray asColumnArray(py::handle values, const char* name) {
     // Arrays are taken as they are; anything else (a list, a range) as its
     // Python objects, which NumPy would turn into floats, rounding large ints,
     // when one of them is a float or past int64.
-    const bool arrayLike = py::isinstance<py::array>(values) ||
-                           PyObject_CheckBuffer(values.ptr()) || py::hasattr(values, "__array__") ||
-                           py::hasattr(values, "__array_interface__");
+    const bool arrayLike =
+        py::isinstance<py::array>(values) || PyObject_CheckBuffer(values.ptr()) != 0 ||
+        py::hasattr(values, "__array__") || py::hasattr(values, "__array_interface__");
     py::array array;
     try {
         const py::object asarray = py::module_::import("numpy").attr("asarray");

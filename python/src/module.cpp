@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -422,7 +421,7 @@ PyProblem readDimacsFile(py::handle pathValue, py::handle threads) {
     } catch (const std::system_error& error) {
         const int code = error.code().value();
         const py::object raised =
-            py::reinterpret_borrow<py::object>(PyExc_OSError)(code, std::strerror(code), path);
+            py::reinterpret_borrow<py::object>(PyExc_OSError)(code, error.code().message(), path);
         PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(raised.ptr())), raised.ptr());
         throw py::error_already_set();
     }
@@ -471,6 +470,7 @@ PYBIND11_MODULE(_core, m) {
         throw py::error_already_set();
     }
     m.add_object("DimacsError", py::reinterpret_borrow<py::object>(dimacsErrorType));
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): pybind11's translator type
     py::register_exception_translator([](std::exception_ptr thrown) {
         try {
             if (thrown) {

@@ -45,6 +45,7 @@
 #include "solver/push_relabel_events.h"
 #include "solver/solvable.h"
 #include "solver/solvers.h"
+#include "tests/solver/forced_tunings.h"
 
 namespace {
 
@@ -542,34 +543,6 @@ PushRelabelTuning serialTuning(std::uint8_t choice) {
     static const ArcOrder orders[] = {ArcOrder::ByScatteredHead, ArcOrder::ByHead,
                                       ArcOrder::LeavingFirst, ArcOrder::LatestLeavingFirst};
     tuning.arcOrder = orders[(choice >> 3U) % std::size(orders)];
-    return tuning;
-}
-
-PushRelabelTuning everyLevelOnThreads() {
-    PushRelabelTuning tuning;
-    tuning.bandDischarge = false;
-    tuning.threadedLevel = 1;
-    return tuning;
-}
-
-PushRelabelTuning dischargeOnThreads() {
-    PushRelabelTuning tuning = everyLevelOnThreads();
-    tuning.threadedDischarge = true;
-    tuning.threadedActive = 0;
-    return tuning;
-}
-
-PushRelabelTuning byBands(int bands, std::int64_t run, std::int32_t buckets) {
-    PushRelabelTuning tuning;
-    tuning.threadedLevel = 1;
-    tuning.bandDischarge = true;
-    tuning.bands = bands;
-    tuning.bandRun = run;
-    tuning.bandBuckets = buckets;
-    tuning.bandSpread = 0;
-    tuning.bandActive = 0;
-    tuning.bandMinEdges = 0;
-    tuning.bandMinThreads = 0;
     return tuning;
 }
 

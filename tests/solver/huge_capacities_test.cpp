@@ -22,6 +22,7 @@
 #include "solver/solvers.h"
 #include "tests/solver/families.h"
 #include "tests/solver/flow_checks.h"
+#include "tests/solver/forced_tunings.h"
 #include "tests/unit/case_name.h"
 
 namespace {
@@ -209,28 +210,6 @@ struct SolverRun {
     std::string name;
     Solve solve;
 };
-
-PushRelabelTuning everyLevelOnThreads() {
-    PushRelabelTuning tuning;
-    tuning.threadedLevel = 1;
-    return tuning;
-}
-
-PushRelabelTuning dischargeOnThreads() {
-    PushRelabelTuning tuning = everyLevelOnThreads();
-    tuning.threadedDischarge = true;
-    tuning.threadedActive = 0;
-    return tuning;
-}
-
-PushRelabelTuning byBands() {
-    PushRelabelTuning tuning;
-    tuning.bandSpread = 0;
-    tuning.bandActive = 0;
-    tuning.bandMinEdges = 0;
-    tuning.bandMinThreads = 0;
-    return tuning;
-}
 
 template <int kThreads>
 FlowResult pushRelabelOn(const FlowProblem& p, const SolveOptions& o,

@@ -1,6 +1,7 @@
 // The page's logic without the page: what each step shows and says, the
 // residual network and its breadth-first distances, the checks of the
-// practice mode ("Your turn"), the keys, the zoom arithmetic, the reading of
+// practice mode ("Your turn": the path and its bottleneck, the rooms it
+// leaves, the cut), the keys, the zoom arithmetic, the reading of
 // Graphviz's edge lines, the placing of labels by priority and the ways of
 // path edges round the vertices in their way. Nothing here touches
 // the document, so Node's test runner loads this file as it is (it exports
@@ -609,6 +610,197 @@ const MaxflowModel = (() => {
         return answered === total ? tally : 'So far ' + tally + ' (' + (total - answered) + ' to go)';
     }
 
+    // What the list of edges says of edge e: its ends, flow and room.
+    function edgeEntryText(model, e, flows) {
+        const along = roomAlong(model, e, flows);
+        return shownId(model, model.tails[e]) + ' ' + FORWARD + ' ' + shownId(model, model.heads[e]) + ': flow ' +
+               grouped(flows[e]) + '/' + grouped(model.capacities[e]) + ', room ' + grouped(along > 0n ? along : 0n);
+    }
+
+    // Picking a path by typing its vertices: where the picked edges lead
+    // from the source (the walk stops at the sink, a branch or a dead end),
+    // and the edge each vertex next to that end would add, by shown id,
+    // preferring an arc with room, then one running forward.
+    function walkTo(model, flows, picked) {
+        let at = model.source;
+        let arrivedBy = -1;
+        const visited = new Set([at]);
+        const walk = [];
+        for (;;) {
+            const onward = [];
+            for (let i = model.incidentStart[at]; i < model.incidentStart[at + 1]; ++i) {
+                const e = model.incident[i];
+                if (picked.has(e) && e !== arrivedBy) {
+                    onward.push(e);
+                }
+            }
+            if (onward.length !== 1 || at === model.sink) {
+                break;
+            }
+            const e = onward[0];
+            const next = model.tails[e] === at ? model.heads[e] : model.tails[e];
+            if (visited.has(next)) {
+                break;
+            }
+            walk.push(e);
+            visited.add(next);
+            arrivedBy = e;
+            at = next;
+        }
+        const choices = new Map();
+        const rank = (e) => {
+            const forward = model.tails[e] === at;
+            const room = forward ? roomAlong(model, e, flows) : roomBack(model, e, flows);
+            return (room > 0n ? 0 : 2) + (forward ? 0 : 1);
+        };
+        for (let i = model.incidentStart[at]; i < model.incidentStart[at + 1]; ++i) {
+            const e = model.incident[i];
+            const other = model.tails[e] === at ? model.heads[e] : model.tails[e];
+            if (other === at || visited.has(other)) {
+                continue;
+            }
+            const id = shownId(model, other);
+            if (!choices.has(id) || rank(e) < rank(choices.get(id))) {
+                choices.set(id, e);
+            }
+        }
+        return {end: at, walk, choices};
+    }
+
+    // ------------------------------------------------------------ residual update
+    // After path k is answered the learner may work out the rooms it leaves:
+    // for each crossing, the arc it crossed (its room falls by the
+    // bottleneck) and the arc back (its room rises by it), with the flows
+    // before the path. Rooms are BigInts.
+    function roomUpdates(model, k, flowsBefore) {
+        const bottleneck = model.bottlenecks[k];
+        const updates = [];
+        for (const hop of pathHops(model, k)) {
+            const along = roomOf(model, hop, flowsBefore);
+            const back = hop.forward ? roomBack(model, hop.edge, flowsBefore)
+                                     : roomAlong(model, hop.edge, flowsBefore);
+            updates.push({from: hop.from, to: hop.to, edge: hop.edge, crossed: true, bottleneck,
+                          before: along, after: along - bottleneck});
+            updates.push({from: hop.to, to: hop.from, edge: hop.edge, crossed: false, bottleneck,
+                          before: back, after: back + bottleneck});
+        }
+        return updates;
+    }
+
+    const arcName = (update) => update.from + ' ' + FORWARD + ' ' + update.to;
+    function roomRule(update) {
+        const b = grouped(update.bottleneck);
+        return update.crossed
+            ? 'forward room falls by the bottleneck: ' + grouped(update.before) + ' - ' + b + ' = ' +
+              grouped(update.after)
+            : 'backward room rises by it: ' + grouped(update.before) + ' + ' + b + ' = ' + grouped(update.after);
+    }
+
+    // The typed rooms (strings, one per update) checked: {complete, right,
+    // message}; every wrong room is named with the right one and its rule.
+    function checkRoomUpdates(updates, typed) {
+        const texts = updates.map((u, i) => String(typed[i] === undefined || typed[i] === null ? '' : typed[i]).trim());
+        const missing = texts.findIndex((text) => !/^\d+$/.test(text));
+        if (missing >= 0) {
+            return {complete: false, right: false,
+                    message: 'Type the new room of every arc as a whole number (' + arcName(updates[missing]) +
+                             ' has none yet), or press "As the program does it".'};
+        }
+        const wrong = [];
+        updates.forEach((u, i) => {
+            if (BigInt(texts[i]) !== u.after) {
+                wrong.push(arcName(u) + ': you typed ' + grouped(BigInt(texts[i])) + ', the room is ' +
+                           grouped(u.after) + ' (' + roomRule(u) + ')');
+            }
+        });
+        if (wrong.length === 0) {
+            return {complete: true, right: true, message: 'Every room is right.'};
+        }
+        return {complete: true, right: false,
+                message: (wrong.length === 1 ? 'One room is wrong: ' : wrong.length + ' rooms are wrong: ') +
+                         wrong.join('; ') + '.'};
+    }
+
+    // ------------------------------------------------------------ cut
+    // The minimum cut the program found is the vertices the source reaches
+    // over the arcs with room of the final flow. The learner's source side
+    // (internal vertices) is checked against it: {right, message}. The first
+    // vertex missing from it in breadth-first order is named with the arc
+    // that reaches it from a vertex before it; else the first one in it the
+    // source cannot reach; then its cut's capacity against the flow value.
+    function reachedWithArcs(model, flows) {
+        const parentEdge = new Int32Array(model.n).fill(-1);
+        const reached = new Uint8Array(model.n);
+        const order = [model.source];
+        reached[model.source] = 1;
+        for (let head = 0; head < order.length; ++head) {
+            const v = order[head];
+            for (let i = model.incidentStart[v]; i < model.incidentStart[v + 1]; ++i) {
+                const e = model.incident[i];
+                let next = -1;
+                if (model.tails[e] === v && roomAlong(model, e, flows) > 0n) {
+                    next = model.heads[e];
+                } else if (model.heads[e] === v && roomBack(model, e, flows) > 0n) {
+                    next = model.tails[e];
+                }
+                if (next >= 0 && !reached[next]) {
+                    reached[next] = 1;
+                    parentEdge[next] = e;
+                    order.push(next);
+                }
+            }
+        }
+        return {reached, order, parentEdge};
+    }
+
+    function cutCapacityOf(model, side) {
+        let sum = 0n;
+        for (let e = 0; e < model.edgeCount; ++e) {
+            if (side.has(model.tails[e]) && !side.has(model.heads[e]) && carriesFlow(model, e)) {
+                sum += model.capacities[e];
+            }
+        }
+        return sum;
+    }
+
+    function checkCut(model, flows, side) {
+        const {reached, order, parentEdge} = reachedWithArcs(model, flows);
+        const id = (v) => shownId(model, v);
+        const capacity = cutCapacityOf(model, side);
+        const against = "Your cut's capacity is " + grouped(capacity) + '; the flow is ' + grouped(model.value) + '.';
+        let why = null;
+        if (!side.has(model.source)) {
+            why = 'vertex ' + id(model.source) + ' is the source: it is on the source side of every cut.';
+        }
+        for (const v of order) {
+            if (why) {
+                break;
+            }
+            if (!side.has(v)) {
+                const e = parentEdge[v];
+                const forward = model.heads[e] === v;
+                const from = forward ? model.tails[e] : model.heads[e];
+                const room = forward ? roomAlong(model, e, flows) : roomBack(model, e, flows);
+                why = 'vertex ' + id(v) + ' is reachable: the arc ' + id(from) + ' ' + FORWARD + ' ' + id(v) +
+                      ' still has room ' + grouped(room) + ' from source-side vertex ' + id(from) +
+                      (forward ? '.' : ' (it cancels flow on ' + id(v) + ' ' + FORWARD + ' ' + id(from) + ').');
+            }
+        }
+        for (let v = 0; v < model.n && !why; ++v) {
+            if (side.has(v) && !reached[v]) {
+                why = 'vertex ' + id(v) + ' cannot be reached from the source in the residual network' +
+                      (v === model.sink ? ' (it is the sink).' : '.');
+            }
+        }
+        if (!why) {
+            return {right: true, capacity,
+                    message: 'Right: the minimum cut the program found. ' + against};
+        }
+        const also = capacity === model.value ? ' It is a minimum cut too, but not the one the program found.' : '';
+        return {right: false, capacity,
+                message: 'Not the minimum cut the program found: ' + why + ' ' + against + also};
+    }
+
     // The action a key stands for, or null. Keys with Ctrl, Alt or Meta are
     // the browser's; on the step slider the arrows, Home and End are the
     // slider's own (it moves the step itself); in a text field, every key is
@@ -994,7 +1186,8 @@ const MaxflowModel = (() => {
         pathText, bottleneckHop, bottleneckText, residualDistances, foldList, sideIds, cutSum,
         stepTexts, residualText, edgeInfo, vertexInfo, keyAction, fitView, zoomAt, linePoints,
         alongLine, shiftedLine, boxesOverlap, practiceUnavailable, pickedPath, checkPractice,
-        practiceComparison, tallyText,
+        practiceComparison, tallyText, roomUpdates, checkRoomUpdates, reachedWithArcs, cutCapacityOf,
+        checkCut, edgeEntryText, walkTo,
     };
 })();
 

@@ -4,7 +4,8 @@
 // breadth-first distances, the cut's sides and sum, ids from 1, the header
 // texts, the islands read exactly and every amount exact up to 2^63 - 1,
 // the page of paths too many to keep, the keys, the zoom arithmetic and the
-// checks of the practice mode (the learner's path and bottleneck, the tally).
+// checks of the practice mode (the learner's path and bottleneck, the tally,
+// the rooms a path leaves, the learner's cut, a path picked by typing its vertices).
 // Expected values are worked out by hand from the networks below.
 //   node --test page_model_test.mjs
 import { test } from 'node:test';
@@ -525,4 +526,107 @@ test('a path edge bends around the vertices in its way, and only those', () => {
   assert.ok(route.slice(1, -1).every((p) => p.y < 0), 'on the side the centre is not');
   assert.equal(M.polylineData([{ x: 0, y: 0 }, { x: 3, y: 6 }]), 'M0.00,0.00C1.00,2.00 2.00,4.00 3.00,6.00');
   assert.deepEqual(M.linePoints(M.polylineData(route), 1), route, 'read back as the same corners');
+});
+
+// The rooms a path leaves: after path k, each arc it crossed and the arc back.
+const roomsOf = (network, k) => {
+  const model = islands(network);
+  return M.roomUpdates(model, k, M.flowsAt(model, k))
+    .map((u) => `${u.from}${R}${u.to} ${u.before}>${u.after}`);
+};
+
+test('a path\'s crossings lower their rooms by the bottleneck and raise the rooms back by it', () => {
+  assert.deepEqual(roomsOf(exampleD, 0),
+    [`0${R}1 10>1`, `1${R}0 0>9`, `1${R}2 9>0`, `2${R}1 0>9`, `2${R}7 10>1`, `7${R}2 0>9`]);
+  // 2 <- 1 cancels the first path's flow on 1 -> 2: its room is that flow.
+  assert.deepEqual(roomsOf(backwardArc, 1).slice(4, 6), [`2${R}1 1>0`, `1${R}2 0>1`]);
+  assert.deepEqual(roomsOf(nearMax, 0).slice(2), [`1${R}4 ${MAX}>4602678819172646909`, `4${R}1 0>4620693217682128898`]);
+});
+
+test('each wrong room is named with the right one and the arithmetic of its rule', () => {
+  const model = islands(exampleD);
+  const updates = M.roomUpdates(model, 0, M.flowsAt(model, 0));
+  const right = ['1', '9', '0', '9', '1', '9'];
+  assert.deepEqual(M.checkRoomUpdates(updates, right), { complete: true, right: true, message: 'Every room is right.' });
+  assert.deepEqual(M.checkRoomUpdates(updates, ['1', '9', '9', '0', '1', '9']), {
+    complete: true, right: false,
+    message: `2 rooms are wrong: 1 ${R} 2: you typed 9, the room is 0 (forward room falls by the bottleneck: 9 - 9 = 0); ` +
+      `2 ${R} 1: you typed 0, the room is 9 (backward room rises by it: 0 + 9 = 9).`,
+  });
+  const missing = M.checkRoomUpdates(updates, ['1', '9', '', '9', '1', '9']);
+  assert.equal(missing.complete, false);
+  assert.equal(missing.message, `Type the new room of every arc as a whole number (1 ${R} 2 has none yet), ` +
+    'or press "As the program does it".');
+  const big = islands(nearMax);
+  const bigUpdates = M.roomUpdates(big, 0, M.flowsAt(big, 0));
+  const typed = ['0', '4620693217682128898', '4602678819172646908', '4620693217682128898'];
+  assert.equal(M.checkRoomUpdates(bigUpdates, typed).message, `One room is wrong: 1 ${R} 4: you typed ` +
+    '4,602,678,819,172,646,908, the room is 4,602,678,819,172,646,909 (forward room falls by the bottleneck: ' +
+    '9,223,372,036,854,775,807 - 4,620,693,217,682,128,898 = 4,602,678,819,172,646,909).');
+});
+
+// A backward arc reaches a vertex: the flow runs 0 -> 1 -> 2 -> 3, and 0 -> 2
+// has room, so 2 reaches 1 by cancelling the flow on 1 -> 2.
+const cancelReach = {
+  n: 4, source: 0, sink: 3,
+  edges: [[0, 1, 1], [1, 2, 1], [0, 2, 5], [2, 3, 1]],
+  paths: [{ vertices: [0, 1, 2, 3], bottleneck: 1 }],
+  sourceSide: [0, 1, 2],
+  flows: [1, 1, 0, 1],
+};
+
+// Two edges of capacity 1 in a row: either is a minimum cut; the program's is the first.
+const chain = {
+  n: 3, source: 0, sink: 2, edges: [[0, 1, 1], [1, 2, 1]],
+  paths: [{ vertices: [0, 1, 2], bottleneck: 1 }], sourceSide: [0], flows: [1, 1],
+};
+
+test('the learner\'s cut is checked against the program\'s, with the vertex on the wrong side and why', async (t) => {
+  const cases = [
+    ['the program\'s source side is right', exampleD, [0, 3, 5, 6],
+      'Right: the minimum cut the program found. Your cut\'s capacity is 28; the flow is 28.'],
+    ['a reachable vertex left out is named with the arc that reaches it', exampleD, [0, 5, 6],
+      `Not the minimum cut the program found: vertex 3 is reachable: the arc 6 ${R} 3 still has room 3 from ` +
+      'source-side vertex 6. Your cut\'s capacity is 31; the flow is 28.'],
+    ['a vertex the source cannot reach is named', exampleD, [0, 3, 4, 5, 6],
+      'Not the minimum cut the program found: vertex 4 cannot be reached from the source in the residual network. ' +
+      'Your cut\'s capacity is 30; the flow is 28.'],
+    ['the source belongs on the source side', exampleD, [3, 5, 6],
+      'Not the minimum cut the program found: vertex 0 is the source: it is on the source side of every cut. ' +
+      'Your cut\'s capacity is 18; the flow is 28.'],
+    ['the sink does not', exampleD, [0, 3, 5, 6, 7],
+      'Not the minimum cut the program found: vertex 7 cannot be reached from the source in the residual network ' +
+      '(it is the sink). Your cut\'s capacity is 18; the flow is 28.'],
+    ['a vertex reached by cancelling flow says so', cancelReach, [0, 2],
+      `Not the minimum cut the program found: vertex 1 is reachable: the arc 2 ${R} 1 still has room 1 from ` +
+      `source-side vertex 2 (it cancels flow on 1 ${R} 2). Your cut's capacity is 2; the flow is 1.`],
+    ['another minimum cut is said to be one, though not the program\'s', chain, [0, 1],
+      'Not the minimum cut the program found: vertex 1 cannot be reached from the source in the residual network. ' +
+      'Your cut\'s capacity is 1; the flow is 1. It is a minimum cut too, but not the one the program found.'],
+  ];
+  for (const [name, network, side, message] of cases) {
+    await t.test(name, () => {
+      const model = islands(network);
+      const verdict = M.checkCut(model, model.finalFlows, new Set(side));
+      assert.equal(verdict.message, message);
+      assert.equal(verdict.right, message.startsWith('Right'));
+    });
+  }
+});
+
+test('typing a vertex extends the picked walk from s by the edge to it, an arc with room first', () => {
+  const model = islands(exampleD);
+  const flows = M.flowsAt(model, 0);
+  const first = M.walkTo(model, flows, new Set());
+  assert.equal(first.end, 0);
+  assert.deepEqual([...first.choices], [[1, 0], [3, 3], [5, 11]]);
+  const second = M.walkTo(model, flows, new Set([0]));
+  assert.deepEqual([second.end, second.walk], [1, [0]]);
+  assert.deepEqual([...second.choices].sort((a, b) => a[0] - b[0]), [[2, 1], [3, 6], [4, 7]]);
+  assert.equal(M.walkTo(model, flows, new Set([0, 1, 2])).end, 7, 'the walk ends at t');
+  const back = islands(backwardArc);
+  const cancel = M.walkTo(back, M.flowsAt(back, 1), new Set([3, 4]));
+  assert.equal(cancel.end, 2);
+  assert.equal(cancel.choices.get(1), 1, '2 reaches 1 against 1 -> 2, which carries flow');
+  assert.equal(M.edgeEntryText(model, 1, M.flowsAt(model, 1)), `1 ${R} 2: flow 9/9, room 0`);
 });

@@ -54,6 +54,15 @@ const char* const kLegendPushRelabel = R"html(<h2>Push-relabel step</h2>
 <p>The line above the drawing says the step in order: its pushes, relabels (old height &rarr; new), a global relabelling (every height set to the distance to t), a gap (the vertices above it lifted out of reach), and in phase two the excess returned to s.</p>
 )html";
 
+// The rules a push-relabel run follows, one item each; the script fills
+// them and marks those the step's events use.
+const char* const kRules = R"html(<section id="rules" aria-labelledby="rules-heading">
+<h2 id="rules-heading">Push-relabel rules</h2>
+<ol id="rules-list"></ol>
+<p>Each event in the line above the drawing names the rule it uses; this step&rsquo;s are marked.</p>
+</section>
+)html";
+
 // The cut, the residual view and the controls.
 const char* const kLegendEnd = R"html(<h2>Minimum cut (last step)</h2>
 <ul>
@@ -495,6 +504,9 @@ std::string renderHtmlPage(const DrawnRun& run) {
     page += "<aside>\n";
     page += kPractice;
     const bool pushRelabelSteps = run.result.pushRelabelEvents != nullptr;
+    if (pushRelabelSteps && !run.result.pushRelabelEvents->overBudget()) {
+        page += kRules;
+    }
     page += refusedList(run) + kLegend;
     if (!pushRelabelSteps) {
         page += kLegendPath;

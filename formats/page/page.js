@@ -32,6 +32,10 @@
     if (runSteps) {
         model.lastStep = runSteps.length + 1;
     }
+    const rulesList = runSteps ? byId('rules-list') : null;
+    if (rulesList) {
+        PR.fillRules(document, rulesList, model.n);
+    }
     const area = byId('drawing');
     const svg = area.querySelector('svg');
     // Out of the layout until the script has set it up: the area's size is
@@ -917,6 +921,9 @@
         setText('step-bottleneck', texts.bottleneck);
         setText('step-numbers', texts.numbers);
         setText('step-cut', texts.cut);
+        if (rulesList) {
+            PR.highlightRules(rulesList, texts.rules);
+        }
         byId('previous').disabled = step === 0;
         byId('next').disabled = step === model.lastStep;
         slider.value = String(step);
@@ -1051,6 +1058,12 @@
     const practiceCheck = byId('practice-check');
     const practiceList = byId('practice-edges');
     const unavailable = M.practiceUnavailable(model);
+    if (unavailable) {
+        // Nothing to practise on this page: the box stays off and says why.
+        practiceToggle.disabled = true;
+        practiceToggle.parentNode.title = unavailable;
+        practiceToggle.parentNode.classList.add('unavailable');
+    }
     const answers = new Array(model.pathCount).fill(null);
     const picked = new Set();
     let practising = false;

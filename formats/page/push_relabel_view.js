@@ -2,7 +2,8 @@
 // (the steps island's `pushRelabel`, written by html_page.cpp) grouped into
 // steps, each step's changes to the flows, heights and excesses, what its
 // header says, and the heights and excesses drawn beside the vertices.
-// The grouping and the texts touch no document, so Node's test runner
+// The grouping and the texts touch no document (the rules panel's two
+// helpers only the list they are given), so Node's test runner
 // loads this file after model.js; in the page it follows model.js in the
 // one script, and page.js uses it as `MaxflowPushRelabel`.
 //
@@ -16,12 +17,52 @@
 // a step is undone exactly; a snapshot j is the state after j * every
 // steps, so a jump from one lands where a replay does; the flows after step `count` are the run's
 // final flows; the excess of t is the flow value so far; amounts are
-// BigInts, heights and ids Numbers; ids in texts are shown ids.
+// BigInts, heights and ids Numbers; a text calls a vertex by the name the
+// input gave it (the steps island's `names`), by its shown id otherwise;
+// each event's words are followed by the number of the rule it uses
+// (RULES, the page's rules panel).
 'use strict';
 const MaxflowPushRelabel = ((M) => {
     const KIND = {global: 0, discharge: 1, push: 2, relabel: 3, gap: 4, phaseTwo: 5, cycle: 6, back: 7};
     const big = (value) => (typeof value === 'bigint' ? value : BigInt(value));
     const counted = (count, one, many) => M.grouped(count) + ' ' + (count === 1 ? one : many);
+    // Past this many, a list of vertices names the first few and counts the rest.
+    const NAMED_VERTICES = 4;
+
+    // The rules a run follows, in the panel's order; each event names the
+    // one it uses. `text` gets n, the source's height.
+    const RULES = [
+        {key: 'start', name: 'Start', text: (n) => 'The source\u2019s height is n = ' + n + ' and the sink\u2019s 0; ' +
+            's fills every edge out of it. A global relabelling sets every other height to its distance to t ' +
+            'over the arcs with room.'},
+        {key: 'push', name: 'Push', text: () => 'A vertex with excess pushes along an arc with room to a ' +
+            'neighbour exactly one level down: as much as its excess and the room allow.'},
+        {key: 'relabel', name: 'Relabel', text: () => 'A vertex with excess and no such arc rises to one more ' +
+            'than its lowest neighbour with room.'},
+        {key: 'gap', name: 'Gap', text: (n) => 'When no vertex is left at some height h below n, every vertex ' +
+            'above h (and below n) is lifted to n = ' + n + ': none of them can reach t any more.'},
+        {key: 'phaseTwo', name: 'Phase two', text: () => 'The excess stranded at vertices that cannot reach t ' +
+            'goes back to s along edges with flow, any flow cycle among them cancelled first.'},
+    ];
+    const ruleNumber = new Map(RULES.map((rule, k) => [rule.key, k + 1]));
+
+    // How vertex v is named in a text: the name the input gave it, or its shown id.
+    function vertexText(model, v) {
+        const names = model.steps.names;
+        return names && names[v] ? names[v] : String(v + model.firstId);
+    }
+
+    // "vertex 4", "vertices 4, 7 and 9", "vertices 4, 7, 9, 11 and 3 more".
+    function vertexList(model, vertices) {
+        const texts = vertices.slice(0, NAMED_VERTICES).map((v) => vertexText(model, v));
+        if (vertices.length === 1) {
+            return 'vertex ' + texts[0];
+        }
+        if (vertices.length > NAMED_VERTICES) {
+            return 'vertices ' + texts.join(', ') + ' and ' + M.grouped(vertices.length - NAMED_VERTICES) + ' more';
+        }
+        return 'vertices ' + texts.slice(0, -1).join(', ') + ' and ' + texts[texts.length - 1];
+    }
 
     // The steps of a model whose run kept its events, or null.
     function stepsOf(model) {
@@ -37,7 +78,7 @@ const MaxflowPushRelabel = ((M) => {
         let phaseTwoOpened = false;
         let seenGlobal = false;
         const open = (kind, vertex) => {
-            current = {kind, vertex, pushes: [], labels: [], words: [], gap: null,
+            current = {kind, vertex, pushes: [], labels: [], words: [], rules: [], gap: null,
                        phaseTwoStart: inPhaseTwo && !phaseTwoOpened};
             if (inPhaseTwo) {
                 phaseTwoOpened = true;
@@ -59,6 +100,11 @@ const MaxflowPushRelabel = ((M) => {
             }
             return read;
         };
+        const say = (step, words, rule) => {
+            step.words.push(words);
+            step.rules.push(rule);
+        };
+        const name = (v) => vertexText(model, v);
         for (const event of record.events) {
             const kind = Number(event[0]);
             if (kind === KIND.global) {
@@ -79,9 +125,8 @@ const MaxflowPushRelabel = ((M) => {
                     }
                 }
                 seenGlobal = true;
-                step.words.push('global relabelling: ' +
-                    counted(changed.length, 'height', 'heights') +
-                    ' set to the distance to t in the residual network');
+                say(step, 'global relabelling: ' + counted(changed.length, 'height', 'heights') +
+                    ' set to the distance to t in the residual network', 'start');
                 current = null;
             } else if (kind === KIND.discharge) {
                 open(inPhaseTwo ? 'return' : 'discharge', Number(event[1]) - model.firstId);
@@ -93,15 +138,15 @@ const MaxflowPushRelabel = ((M) => {
                 const to = forward ? model.heads[edge] : model.tails[edge];
                 const step = current || open('source', from);
                 step.pushes.push({edge, forward, amount, from, to});
-                step.words.push((kind === KIND.back && step.kind === 'return' ? 'return ' : 'push ') +
-                    M.grouped(amount) + ' from ' + (from + model.firstId) + ' to ' + (to + model.firstId));
+                const rule = kind === KIND.back ? 'phaseTwo' : step.kind === 'source' ? 'start' : 'push';
+                say(step, (kind === KIND.back && step.kind === 'return' ? 'return ' : 'push ') +
+                    M.grouped(amount) + ' from ' + name(from) + ' to ' + name(to), rule);
             } else if (kind === KIND.relabel) {
                 const v = Number(event[1]) - model.firstId;
                 const step = current || open('discharge', v);
                 const before = heights[v];
                 setHeight(step, v, Number(event[3]));
-                step.words.push('relabel ' + (v + model.firstId) + ': ' + before + ' ' + M.FORWARD + ' ' +
-                    Number(event[3]));
+                say(step, 'relabel ' + name(v) + ': ' + before + ' ' + M.FORWARD + ' ' + Number(event[3]), 'relabel');
             } else if (kind === KIND.gap) {
                 const step = current || open('discharge', -1);
                 const lifted = pairs(event[2]);
@@ -109,8 +154,9 @@ const MaxflowPushRelabel = ((M) => {
                     setHeight(step, v, label);
                 }
                 step.gap = {height: Number(event[1]), count: lifted.length};
-                step.words.push('gap at height ' + Number(event[1]) + ': ' +
-                    counted(lifted.length, 'vertex', 'vertices') + ' lifted to ' + n);
+                say(step, 'gap at height ' + Number(event[1]) + ': ' + (lifted.length === 0
+                    ? 'no vertex above it'
+                    : vertexList(model, lifted.map(([v]) => v)) + ' lifted to ' + lifted[0][1]), 'gap');
             } else if (kind === KIND.phaseTwo) {
                 inPhaseTwo = true;
                 current = null;
@@ -220,10 +266,15 @@ const MaxflowPushRelabel = ((M) => {
     const TITLES = {
         global: 'Global relabelling',
         source: 'The source sends',
-        discharge: 'Discharge',
-        cycle: 'Phase two: a flow cycle cancelled',
-        return: 'Phase two: excess back to s',
+        discharge: 'Discharge of ',
+        cycle: 'a flow cycle cancelled',
+        return: 'excess back to s from ',
     };
+
+    // A step's events in words, each followed by the number of the rule it uses.
+    function wordsWithRules(step) {
+        return step.words.map((words, k) => words + ' (rule ' + ruleNumber.get(step.rules[k]) + ')').join('; ');
+    }
 
     // The header at step `at` (1-based) with the state after it, in the
     // fields of model.js's stepTexts.
@@ -238,13 +289,16 @@ const MaxflowPushRelabel = ((M) => {
             return texts;
         }
         const step = steps[at - 1];
-        const shown = step.vertex + model.firstId;
-        texts.title = (step.phaseTwoStart ? 'Phase two begins. ' : '') + TITLES[step.kind] +
-                      (step.kind === 'discharge' || step.kind === 'return' ? ' of ' + shown : '');
-        texts.path = step.words.length > 0 ? step.words.join('; ') : 'nothing moves';
+        const shown = step.vertex >= 0 ? vertexText(model, step.vertex) : '';
+        const inPhaseTwo = step.kind === 'cycle' || step.kind === 'return';
+        texts.title = (inPhaseTwo ? (step.phaseTwoStart ? 'Phase two begins: ' : 'Phase two: ') : '') +
+                      TITLES[step.kind] + (step.kind === 'discharge' || step.kind === 'return' ? shown : '');
+        texts.path = step.words.length > 0 ? wordsWithRules(step) : 'nothing moves';
+        texts.rules = [...new Set(step.rules)];
         if ((step.kind === 'discharge' || step.kind === 'return') && step.vertex >= 0) {
             const height = state.heights[step.vertex];
-            texts.bottleneck = 'Vertex ' + shown + ' now: height ' + height + ', excess ' +
+            texts.bottleneck = (model.steps.names && model.steps.names[step.vertex] ? '' : 'Vertex ') + shown +
+                               ' now: height ' + height + ', excess ' +
                                M.grouped(state.excess[step.vertex]);
         }
         texts.numbers = value;
@@ -337,7 +391,35 @@ const MaxflowPushRelabel = ((M) => {
         };
     }
 
-    return {KIND, stepsOf, initialState, applyStep, stateAfter, snapshotsOf, stepTexts, notKeptText, residualText,
+    // The rules panel's items: its number, name and text, for a run on n vertices.
+    function rulesOf(n) {
+        return RULES.map((rule, k) => ({key: rule.key, number: k + 1, name: rule.name, text: rule.text(n)}));
+    }
+
+    // Fills the rules panel (`list`, an <ol>) once, with `document` making its items.
+    function fillRules(document, list, n) {
+        for (const rule of rulesOf(n)) {
+            const item = document.createElement('li');
+            item.dataset.rule = rule.key;
+            const name = document.createElement('strong');
+            name.textContent = rule.name + '.';
+            item.append(name, ' ' + rule.text);
+            list.appendChild(item);
+        }
+    }
+
+    // Marks the panel's items for the rules `keys` (a step's texts.rules).
+    function highlightRules(list, keys) {
+        const wanted = new Set(keys || []);
+        for (const item of list.children) {
+            const on = wanted.has(item.dataset.rule);
+            if (item.classList.contains('in-use') !== on) {
+                item.classList.toggle('in-use', on);
+            }
+        }
+    }
+
+    return {KIND, RULES, rulesOf, fillRules, highlightRules, vertexText, vertexList, stepsOf, initialState, applyStep, stateAfter, snapshotsOf, stepTexts, notKeptText, residualText,
             vertexLabel, heightLabels};
 })(typeof MaxflowModel !== 'undefined' ? MaxflowModel : require('./model.js'));
 

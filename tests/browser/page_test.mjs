@@ -741,7 +741,7 @@ test('Your turn: the learner picks each path of Example D and is told exactly wh
   await page.close();
 });
 
-test('Your turn says why it is not available without the run\'s paths', async () => {
+test('Your turn is disabled without the run\'s paths, and says why', async () => {
   const cases = [
     ['without_paths', 'Practice is not available: the boykov-kolmogorov algorithm finds no augmenting paths.'],
     ['push_relabel', 'Practice is not available: the push-relabel algorithm finds no augmenting paths.'],
@@ -750,9 +750,10 @@ test('Your turn says why it is not available without the run\'s paths', async ()
   ];
   for (const [name, why] of cases) {
     const page = await open(name);
-    await page.check('#practice-toggle');
-    assert.equal(await page.locator('#practice-status').textContent(), why, name);
-    assert.equal(await page.locator('#practice-check').isDisabled(), true, name);
+    assert.equal(await page.locator('#practice-toggle').isDisabled(), true, name);
+    assert.equal(await page.locator('#practice-toggle').isChecked(), false, name);
+    assert.equal(await page.locator('label:has(#practice-toggle)').getAttribute('title'), why, name);
+    assert.equal(await page.locator('#practice').isHidden(), true, name);
     await page.close();
   }
 });

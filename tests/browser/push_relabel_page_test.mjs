@@ -47,7 +47,7 @@ function replay(run, events) {
   let phaseTwo = false;
   const snapshot = () => ({ heights: new Map(heights), excess: new Map(excess), flows: [...flows] });
   const begin = () => {
-    step = { words: [], pushed: new Set(), vertices: new Set() };
+    step = { words: [], rules: new Set(), pushed: new Set(), vertices: new Set() };
     states.push(step);
     return step;
   };
@@ -66,7 +66,8 @@ function replay(run, events) {
       }
       seenGlobal = true;
       for (let i = 0; i < pairs.length; i += 2) heights.set(pairs[i], pairs[i + 1]);
-      at.words.push(`global relabelling: ${pairs.length / 2} heights set to the distance to t in the residual network`);
+      at.words.push(`global relabelling: ${pairs.length / 2} heights set to the distance to t in the residual network (rule 1)`);
+      at.rules.add('start');
       close();
       step = null;
     } else if (event[0] === 1 || event[0] === 6) {
@@ -77,6 +78,7 @@ function replay(run, events) {
         at.returning = phaseTwo;
       }
     } else if (event[0] === 2 || event[0] === 7) {
+      const fromSource = !step;
       const at = step || begin();
       const [, e, sign, amount] = event;
       const edge = run.edges[e];
@@ -86,15 +88,25 @@ function replay(run, events) {
       excess.set(to, excess.get(to) + amount);
       at.pushed.add(e);
       at.vertices.add(from).add(to);
-      at.words.push(`${event[0] === 7 && at.returning ? 'return' : 'push'} ${amount} from ${from} to ${to}`);
+      const rule = event[0] === 7 ? 5 : fromSource || at.fromSource ? 1 : 2;
+      at.fromSource = fromSource || at.fromSource;
+      at.rules.add(['start', 'push', 'phaseTwo'][[1, 2, 5].indexOf(rule)]);
+      at.words.push(`${event[0] === 7 && at.returning ? 'return' : 'push'} ${amount} from ${from} to ${to} (rule ${rule})`);
     } else if (event[0] === 3) {
       const [, id, before, after] = event;
       heights.set(id, after);
-      step.words.push(`relabel ${id}: ${before} ${R} ${after}`);
+      step.words.push(`relabel ${id}: ${before} ${R} ${after} (rule 3)`);
+      step.rules.add('relabel');
     } else if (event[0] === 4) {
       const pairs = event[2];
       for (let i = 0; i < pairs.length; i += 2) heights.set(pairs[i], pairs[i + 1]);
-      step.words.push(`gap at height ${event[1]}: ${pairs.length / 2} ${pairs.length === 2 ? 'vertex' : 'vertices'} lifted to ${n}`);
+      const ids = pairs.filter((_, i) => i % 2 === 0);
+      const named = ids.length === 1 ? `vertex ${ids[0]}`
+        : ids.length <= 4 ? `vertices ${ids.slice(0, -1).join(', ')} and ${ids[ids.length - 1]}`
+          : `vertices ${ids.slice(0, 4).join(', ')} and ${ids.length - 4} more`;
+      step.words.push(`gap at height ${event[1]}: ${named} lifted to ${n} (rule 4)`);
+      step.rules.add('gap');
+      step.gap = true;
     } else if (event[0] === 5) {
       close();
       step = null;
@@ -116,6 +128,7 @@ const shown = (page) => page.evaluate(() => {
     pushed: [...document.querySelectorAll('#edges .edge.path-forward, #edges .edge.path-backward')]
       .map((group) => Number(group.id.slice(1))),
     marked: [...document.querySelectorAll('#nodes .node.on-path')].map((group) => Number(group.id.slice(1))),
+    rules: [...document.querySelectorAll('#rules-list li.in-use')].map((item) => item.dataset.rule),
   };
 });
 
@@ -132,6 +145,7 @@ function expectStep(view, run, states, step) {
     `${where}: pushed edges`);
   assert.deepEqual(view.marked.sort((a, b) => a - b), [...state.vertices].sort((a, b) => a - b), `${where}: vertices`);
   assert.equal(view.path, state.words.join('; '), `${where}: words`);
+  assert.deepEqual(view.rules.sort(), [...state.rules].sort(), `${where}: the rules marked in the panel`);
   assert.equal(view.numbers.replace(/ \(the final flow\)$/, ''), `Flow value ${state.excess.get(run.sink)}`, where);
 }
 
@@ -251,6 +265,33 @@ test('no height label overlaps an edge label, a vertex or another height label, 
   await page.close();
 });
 
+test('Example D\'s gap names the vertices it lifts, the rules panel marks the gap, and phase two is said once', async () => {
+  const page = await open('push_relabel');
+  const rules = await page.evaluate(() => [...document.querySelectorAll('#rules-list li')].map((item) => item.textContent));
+  assert.equal(rules.length, 5);
+  assert.match(rules[0], /^Start\. The source\u2019s height is n = 8/);
+  assert.match(rules[3], /^Gap\. .*lifted to n = 8/);
+  const { run, events } = await islands(page);
+  const states = replay(run, events);
+  const gapStep = states.findIndex((state) => state.gap) + 1;
+  assert.ok(gapStep > 0, 'the run has a gap');
+  await page.evaluate((to) => window.maxflowPage.moveTo(to), gapStep);
+  const view = await shown(page);
+  assert.match(view.path, /gap at height 4: vertices 4, 6 and 7 lifted to 8 \(rule 4\)/);
+  assert.ok(view.rules.includes('gap'));
+  const titles = [];
+  for (let step = 1; step <= states.length; ++step) {
+    await page.evaluate((to) => window.maxflowPage.moveTo(to), step);
+    titles.push((await shown(page)).title);
+  }
+  const phaseTwo = titles.filter((title) => /phase two/i.test(title));
+  assert.ok(phaseTwo.length > 1);
+  assert.equal(phaseTwo[0], 'Phase two begins: a flow cycle cancelled');
+  assert.ok(phaseTwo.slice(1).every((title) => /^Phase two: (a flow cycle cancelled|excess back to s from \d+)$/.test(title)),
+    phaseTwo.join(' | '));
+  await page.close();
+});
+
 test('the legend explains heights, excesses and pushes, not augmenting paths', async () => {
   const page = await open('push_relabel');
   const legend = await page.evaluate(() => document.getElementById('legend').textContent);
@@ -272,12 +313,12 @@ test('a chain says its push, its gap and the excess returned in words', async ()
   const { run, events } = await islands(page);
   const states = replay(run, events);
   const cases = [
-    [1, 'Global relabelling', 'global relabelling: 2 heights set to the distance to t in the residual network',
+    [1, 'Global relabelling', 'global relabelling: 2 heights set to the distance to t in the residual network (rule 1)',
       ['h 3, e 0', 'h 1, e 0', 'h 0, e 0']],
-    [2, 'The source sends', `push 5 from 1 to 2`, ['h 3, e -5', 'h 1, e 5', 'h 0, e 0']],
-    [3, 'Discharge of 2', 'push 2 from 2 to 3; gap at height 1: 1 vertex lifted to 3',
+    [2, 'The source sends', `push 5 from 1 to 2 (rule 1)`, ['h 3, e -5', 'h 1, e 5', 'h 0, e 0']],
+    [3, 'Discharge of 2', 'push 2 from 2 to 3 (rule 2); gap at height 1: vertex 2 lifted to 3 (rule 4)',
       ['h 3, e -5', 'h 3, e 3', 'h 0, e 2']],
-    [4, 'Phase two begins. Phase two: excess back to s of 2', 'return 3 from 2 to 1',
+    [4, 'Phase two begins: excess back to s from 2', 'return 3 from 2 to 1 (rule 5)',
       ['h 3, e -2', 'h 3, e 0', 'h 0, e 2']],
   ];
   assert.equal(states.length, cases.length);

@@ -76,6 +76,71 @@ test('the events group into the first global relabelling, the source pushes and 
   ]);
 });
 
+test('each event names the rule it uses, and the step marks those rules', () => {
+  const cases = [
+    // [network, step, the header's words, the rules marked]
+    [diamond, 1, 'global relabelling: 3 heights set to the distance to t in the residual network (rule 1)', ['start']],
+    [diamond, 2, 'push 3 from 1 to 2 (rule 1); push 2 from 1 to 3 (rule 1)', ['start']],
+    [diamond, 3, 'push 2 from 2 to 4 (rule 2); relabel 2: 1 \u2192 2 (rule 3)', ['push', 'relabel']],
+    [strandedChain, 3, 'push 2 from 2 to 3 (rule 2); gap at height 1: vertex 2 lifted to 3 (rule 4)', ['push', 'gap']],
+    [strandedChain, 4, 'return 3 from 2 to 1 (rule 5)', ['phaseTwo']],
+  ];
+  for (const [network, at, words, rules] of cases) {
+    const model = pageModel(network);
+    const steps = PR.stepsOf(model);
+    const texts = PR.stepTexts(model, steps, at, PR.stateAfter(model, steps, at));
+    assert.equal(texts.path, words, `step ${at}`);
+    assert.deepEqual(texts.rules, rules, `step ${at}`);
+  }
+  const rules = PR.rulesOf(8);
+  assert.deepEqual(rules.map((rule) => [rule.number, rule.key]),
+    [[1, 'start'], [2, 'push'], [3, 'relabel'], [4, 'gap'], [5, 'phaseTwo']]);
+  assert.match(rules[0].text, /source\u2019s height is n = 8/);
+  assert.match(rules[1].text, /one level down/);
+  assert.match(rules[2].text, /one more than its lowest neighbour with room/);
+  assert.match(rules[3].text, /lifted to n = 8/);
+  assert.match(rules[4].text, /back to s/);
+});
+
+test('a gap names the vertices it lifts, the first few of many', () => {
+  // s = 1, t = 7 on 7 vertices: one gap at height 2 lifting `count` of them.
+  const lifting = (count) => {
+    const pairs = [];
+    for (let id = 2; id < 2 + count; ++id) pairs.push(id, 7);
+    return pageModel({
+      n: 7, source: 1, sink: 7, value: 0, edges: [[1, 2, 1, 0]],
+      pushRelabel: { events: [[0, [7, 0]], [1, 2], [4, 2, pairs]] },
+    });
+  };
+  const cases = [
+    [1, 'gap at height 2: vertex 2 lifted to 7'],
+    [2, 'gap at height 2: vertices 2 and 3 lifted to 7'],
+    [4, 'gap at height 2: vertices 2, 3, 4 and 5 lifted to 7'],
+    [5, 'gap at height 2: vertices 2, 3, 4, 5 and 1 more lifted to 7'],
+    [0, 'gap at height 2: no vertex above it'],
+  ];
+  for (const [count, words] of cases) {
+    const steps = PR.stepsOf(lifting(count));
+    assert.equal(steps[1].words.join('; '), words, `${count} lifted`);
+  }
+});
+
+test('vertices are called by the names the input gave them, by their ids otherwise', () => {
+  const named = (names) => {
+    const model = pageModel(strandedChain);
+    model.steps.names = names;
+    return model;
+  };
+  const model = named(['', 'Alice', '']);
+  const steps = PR.stepsOf(model);
+  assert.equal(steps[1].words.join('; '), 'push 5 from 1 to Alice');
+  assert.equal(steps[2].words.join('; '), 'push 2 from Alice to 3; gap at height 1: vertex Alice lifted to 3');
+  const texts = PR.stepTexts(model, steps, 4, PR.stateAfter(model, steps, 4));
+  assert.equal(texts.title, 'Phase two begins: excess back to s from Alice');
+  assert.equal(texts.bottleneck, 'Alice now: height 3, excess 0');
+  assert.equal(PR.vertexText(named([]), 1), '2');
+});
+
 test('heights and excesses after each step follow the pushes and relabels', () => {
   const model = pageModel(diamond);
   const steps = PR.stepsOf(model);
@@ -181,14 +246,14 @@ test('a gap lifts its vertices to n and phase two returns the stranded excess ag
   const model = pageModel(strandedChain);
   const steps = PR.stepsOf(model);
   assert.deepEqual(steps.map((step) => step.kind), ['global', 'source', 'discharge', 'return']);
-  assert.equal(steps[2].words.join('; '), 'push 2 from 2 to 3; gap at height 1: 1 vertex lifted to 3');
+  assert.equal(steps[2].words.join('; '), 'push 2 from 2 to 3; gap at height 1: vertex 2 lifted to 3');
   assert.deepEqual(steps[2].gap, { height: 1, count: 1 });
   assert.deepEqual(heightsOf(PR.stateAfter(model, steps, 3)), [3, 3, 0]);
   assert.deepEqual(excessOf(PR.stateAfter(model, steps, 3)), ['-5', '3', '2']);
   assert.deepEqual(excessOf(PR.stateAfter(model, steps, 4)), ['-2', '0', '2']);
   const texts = PR.stepTexts(model, steps, 4, PR.stateAfter(model, steps, 4));
-  assert.equal(texts.title, 'Phase two begins. Phase two: excess back to s of 2');
-  assert.equal(texts.path, 'return 3 from 2 to 1');
+  assert.equal(texts.title, 'Phase two begins: excess back to s from 2');
+  assert.equal(texts.path, 'return 3 from 2 to 1 (rule 5)');
   assert.equal(texts.numbers, 'Flow value 2 (the final flow)');
   assert.equal(texts.indicator, 'Step 4 of 5');
 });
@@ -200,7 +265,8 @@ test('the header names the discharged vertex with its height and excess after th
     [0, { title: 'The network as entered', path: 'Every flow is 0; no height is set yet.', bottleneck: '',
           numbers: 'Flow value 0' }],
     [1, { title: 'Global relabelling', bottleneck: '', numbers: 'Flow value 0' }],
-    [2, { title: 'The source sends', path: 'push 3 from 1 to 2; push 2 from 1 to 3', numbers: 'Flow value 0' }],
+    [2, { title: 'The source sends', path: 'push 3 from 1 to 2 (rule 1); push 2 from 1 to 3 (rule 1)',
+          numbers: 'Flow value 0' }],
     [3, { title: 'Discharge of 2', bottleneck: 'Vertex 2 now: height 2, excess 1', numbers: 'Flow value 2' }],
     [5, { title: 'Discharge of 3', bottleneck: 'Vertex 3 now: height 1, excess 0',
           numbers: 'Flow value 5 (the final flow)', indicator: 'Step 5 of 6' }],

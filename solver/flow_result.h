@@ -13,7 +13,9 @@
 // - `paths` is filled only when the solver augments along paths and was
 //   asked to record them; each path's crossings run from the source to the
 //   sink, crossing edge `edge` from tail to head (`forward`, adding the
-//   bottleneck to its flow) or from head to tail (taking it away);
+//   bottleneck to its flow) or from head to tail (taking it away); a path
+//   of a solver that augments in phases names its phase (from 1, never
+//   decreasing along `paths`), any other path phase 0;
 // - the kept paths hold at most the crossing budget the solver was given in
 //   all: past it the solver drops them, keeps no more and solves on, and
 //   says so (`pathsOverBudget`); `pathCount` and `crossingCount` count every
@@ -65,6 +67,9 @@ struct PathCrossing {
 struct AugmentingPath {
     std::vector<PathCrossing> crossings;  // source first
     std::int64_t bottleneck = 0;
+    // The phase the path was found in, from 1, by a solver that augments in
+    // phases (Dinic's); 0 for the others.
+    std::int32_t phase = 0;
 };
 
 struct FlowResult {

@@ -8,6 +8,7 @@
 
 #include "solver/arc_memory.h"
 #include "solver/boykov_kolmogorov.h"
+#include "solver/dinic.h"
 #include "solver/edmonds_karp.h"
 #include "solver/push_relabel.h"
 #include "solver/push_relabel_on_threads.h"
@@ -23,6 +24,7 @@ const std::vector<SolverEntry>& fileSolvers() {
          solveEdmondsKarp},
         {"boykov-kolmogorov", "two search trees kept between paths (default on grids)",
          RunSteps::FinalFlowOnly, solveBoykovKolmogorov},
+        {"dinic", "Dinic's level graphs and blocking flows", RunSteps::Paths, solveDinic},
     };
     return *table;
 }

@@ -38,7 +38,7 @@ usage_errors=(
   "maxflow: option '--dot' needs a file name|-q --dot="
   "maxflow: option '--export-dimacs' needs a file name|--export-dimacs="
   "maxflow: option '--algorithm' needs --dimacs: the dialogue always narrates augmenting paths|--algorithm=edmonds-karp"
-  "maxflow: invalid argument 'fast' for '--algorithm' (valid: 'push-relabel', 'edmonds-karp', 'boykov-kolmogorov')|--dimacs --algorithm=fast"
+  "maxflow: invalid argument 'fast' for '--algorithm' (valid: 'push-relabel', 'edmonds-karp', 'boykov-kolmogorov', 'dinic')|--dimacs --algorithm=fast"
   "maxflow: option '--threads' needs --dimacs: the dialogue runs on one thread|--threads=2"
   "maxflow: option '--threads' needs a number of threads|--dimacs --threads="
   "maxflow: option '--threads' requires an argument|--dimacs --threads"

@@ -442,7 +442,7 @@ TEST(EdmondsKarp, ExampleDStartsWithTheDialoguesFirstPath) {
 }
 
 TEST(SolverTable, ListsPushRelabelFirstAndNamesEachRow) {
-    ASSERT_EQ(fileSolvers().size(), 3U);
+    ASSERT_EQ(fileSolvers().size(), 4U);
     EXPECT_STREQ(fileSolvers()[0].name, "push-relabel");
     EXPECT_EQ(fileSolvers()[0].steps, RunSteps::PushRelabelEvents);
     EXPECT_STREQ(fileSolvers()[1].name, "edmonds-karp");
@@ -450,8 +450,11 @@ TEST(SolverTable, ListsPushRelabelFirstAndNamesEachRow) {
     EXPECT_STREQ(fileSolvers()[2].name, "boykov-kolmogorov");
     EXPECT_EQ(fileSolvers()[2].steps, RunSteps::FinalFlowOnly) << "its paths are not recorded";
     EXPECT_EQ(findFileSolver("edmonds-karp"), &fileSolvers()[1]);
+    EXPECT_STREQ(fileSolvers()[3].name, "dinic");
+    EXPECT_EQ(fileSolvers()[3].steps, RunSteps::Paths);
     EXPECT_EQ(findFileSolver("boykov-kolmogorov"), &fileSolvers()[2]);
-    EXPECT_EQ(findFileSolver("dinic"), nullptr);
+    EXPECT_EQ(findFileSolver("dinic"), &fileSolvers()[3]);
+    EXPECT_EQ(findFileSolver("ford-fulkerson"), nullptr);
 }
 
 struct ShapeCase {

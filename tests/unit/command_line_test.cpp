@@ -158,15 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
         row("AlgorithmWithoutDimacs", {"--algorithm", "edmonds-karp"}, Action::UsageError,
                         "maxflow: option '--algorithm' needs --dimacs: the dialogue always "
                         "narrates augmenting paths"),
-        row("UnknownAlgorithm", {"--dimacs", "--algorithm=dinic"}, Action::UsageError,
-                        "maxflow: invalid argument 'dinic' for '--algorithm' (valid: "
-                        "'push-relabel', 'edmonds-karp', 'boykov-kolmogorov')"),
+        row("UnknownAlgorithm", {"--dimacs", "--algorithm=ford-fulkerson"}, Action::UsageError,
+                        "maxflow: invalid argument 'ford-fulkerson' for '--algorithm' (valid: "
+                        "'push-relabel', 'edmonds-karp', 'boykov-kolmogorov', 'dinic')"),
         row("EmptyAlgorithm", {"--dimacs", "--algorithm="}, Action::UsageError,
                         "maxflow: option '--algorithm' needs an algorithm's name (valid: "
-                        "'push-relabel', 'edmonds-karp', 'boykov-kolmogorov')"),
+                        "'push-relabel', 'edmonds-karp', 'boykov-kolmogorov', 'dinic')"),
         row("EmptyAlgorithmAsTheNextWord", {"--algorithm", "", "--dimacs"}, Action::UsageError,
                         "maxflow: option '--algorithm' needs an algorithm's name (valid: "
-                        "'push-relabel', 'edmonds-karp', 'boykov-kolmogorov')")),
+                        "'push-relabel', 'edmonds-karp', 'boykov-kolmogorov', 'dinic')")),
     CaseName());
 // clang-format on
 

@@ -82,6 +82,8 @@ const char* algorithmName(Algorithm algorithm) {
             return "edmonds-karp";
         case Algorithm::BoykovKolmogorov:
             return "boykov-kolmogorov";
+        case Algorithm::Dinic:
+            return "dinic";
         case Algorithm::Automatic:
             break;
     }

@@ -67,6 +67,7 @@ enum class Algorithm {
     PushRelabel,       // highest label first, global relabelling, gaps
     EdmondsKarp,       // shortest augmenting paths, found breadth-first
     BoykovKolmogorov,  // two search trees kept between paths (grids)
+    Dinic,             // level graphs and blocking flows
 };
 
 struct Options {

@@ -100,11 +100,12 @@ struct AlgorithmName {
     const char* name;
     maxflow::Algorithm algorithm;
 };
-constexpr std::array<AlgorithmName, 4> kAlgorithms{{
+constexpr std::array<AlgorithmName, 5> kAlgorithms{{
     {"automatic", maxflow::Algorithm::Automatic},
     {"push-relabel", maxflow::Algorithm::PushRelabel},
     {"edmonds-karp", maxflow::Algorithm::EdmondsKarp},
     {"boykov-kolmogorov", maxflow::Algorithm::BoykovKolmogorov},
+    {"dinic", maxflow::Algorithm::Dinic},
 }};
 
 std::string typeName(py::handle value) { return py::str(value.get_type().attr("__name__")); }
@@ -439,7 +440,7 @@ The compiled part of maxflowkit; import maxflowkit rather than this module.)doc"
 
 const char* const kSolveOptionsDoc = R"doc(
 algorithm: None or "automatic" (chosen by the network's shape), "push-relabel",
-    "edmonds-karp" or "boykov-kolmogorov".
+    "edmonds-karp", "boykov-kolmogorov" or "dinic".
 threads: the threads the solve may use, 1 to 1024; None: every core the
     process may run on. Small networks are solved on one thread whatever this says.
 flows: whether Result.flow is wanted; without it a solve may stop once it knows

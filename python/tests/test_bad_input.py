@@ -62,7 +62,7 @@ BAD_INPUT = [
     ("string source", solve_with(source="0"), TypeError, "source must be an integer, not str"),
     ("source is the sink", solve_with(sink=0), ValueError, "source and sink are the same vertex: 0"),
     ("capacities out of the source past 2^63 - 1", solve_with(tails=[0, 0], heads=[1, 2], capacities=[2**62, 2**62]), OverflowError, "capacities out of the source add up to more than 9223372036854775807"),
-    ("unknown algorithm", solve_with(algorithm="dinic"), ValueError, "algorithm must be one of 'automatic', 'push-relabel', 'edmonds-karp', 'boykov-kolmogorov', not 'dinic'"),
+    ("unknown algorithm", solve_with(algorithm="ford-fulkerson"), ValueError, "algorithm must be one of 'automatic', 'push-relabel', 'edmonds-karp', 'boykov-kolmogorov', 'dinic', not 'ford-fulkerson'"),
     ("algorithm that is no string", solve_with(algorithm=1), TypeError, "algorithm must be a string or None, not int"),
     ("no threads", solve_with(threads=0), ValueError, "threads must be from 1 to 1024 (None: every core), not 0"),
     ("too many threads", solve_with(threads=1025), ValueError, "threads must be from 1 to 1024"),

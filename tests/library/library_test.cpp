@@ -246,8 +246,9 @@ std::vector<UnsolvableCase> unsolvableCases() {
 class Unsolvable : public testing::TestWithParam<UnsolvableCase> {};
 
 TEST_P(Unsolvable, GetsItsStatusAndNothingSolved) {
-    for (const Algorithm algorithm : {Algorithm::Automatic, Algorithm::PushRelabel,
-                                      Algorithm::EdmondsKarp, Algorithm::BoykovKolmogorov}) {
+    for (const Algorithm algorithm :
+         {Algorithm::Automatic, Algorithm::PushRelabel, Algorithm::EdmondsKarp,
+          Algorithm::BoykovKolmogorov, Algorithm::Dinic}) {
         Options options;
         options.algorithm = algorithm;
         const Result r =
@@ -371,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SolveCase{"push_relabel_on_4_threads", Algorithm::PushRelabel, 4},
                     SolveCase{"edmonds_karp", Algorithm::EdmondsKarp, 1},
                     SolveCase{"boykov_kolmogorov", Algorithm::BoykovKolmogorov, 1},
-                    SolveCase{"boykov_kolmogorov_on_4_threads", Algorithm::BoykovKolmogorov, 4}),
+                    SolveCase{"boykov_kolmogorov_on_4_threads", Algorithm::BoykovKolmogorov, 4},
+                    SolveCase{"dinic", Algorithm::Dinic, 1}),
     CaseName{});
 
 TEST(Library, NamesTheAlgorithmItSolvedWith) {

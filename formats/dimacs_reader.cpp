@@ -379,6 +379,15 @@ const char* skipBlanks(const char* at, const char* end) {
     return at;
 }
 
+// Whether the comment starting at `at` ("c" first) is a name line: "c",
+// blanks, "name", a blank.
+bool isNameLine(const char* at, const char* end) {
+    constexpr std::string_view kWord = "name";
+    const char* const word = skipBlanks(at + 1, end);
+    return word != at + 1 && static_cast<std::size_t>(end - word) > kWord.size() &&
+           std::string_view(word, kWord.size()) == kWord && isBlank(word[kWord.size()]);
+}
+
 // A field read as a number: whole when std::from_chars takes all of it,
 // pastRange when it is all digits (after an optional '-') but the value does
 // not fit, notNumber otherwise. A field runs up to the next blank.
@@ -759,8 +768,9 @@ private:
                 if (newline == nullptr ||
                     std::memchr(at, '\0',
                                 static_cast<std::size_t>(static_cast<const char*>(newline) - at)) !=
-                        nullptr) {
-                    return false;
+                        nullptr ||
+                    isNameLine(at, static_cast<const char*>(newline))) {
+                    return false;  // a name line is the serial reader's
                 }
                 at = static_cast<const char*>(newline) + 1;
             } else if (*at == '\r' && stop - at >= 2 && at[1] == '\n') {
@@ -799,6 +809,7 @@ public:
         lines.reportProgress();
         if (error.message.empty()) {
             problem.verdicts.assign(problem.edges.size(), EdgeVerdict::InNetwork);
+            takeNames();
             result.problem = std::move(problem);
         } else {
             result.error = std::move(error);
@@ -838,6 +849,7 @@ public:
             options.progress(end - start);
         }
         problem.verdicts.assign(problem.edges.size(), EdgeVerdict::InNetwork);
+        takeNames();
         result.problem = std::move(problem);
         result.readThreads = options.threads;
         return std::move(result);
@@ -886,7 +898,13 @@ private:
             return true;
         }
         if (*first == 'c') {
-            return line.find('\0') == std::string_view::npos || failOnNul(line);
+            if (line.find('\0') != std::string_view::npos) {
+                return failOnNul(line);
+            }
+            if (isNameLine(first, end)) {
+                readNameLine(first, end);
+            }
+            return true;
         }
         const bool wellFormed = first + 1 != end && !isBlank(first[1])
                                     ? unknownDesignator()
@@ -905,6 +923,71 @@ private:
             default:
                 return unknownDesignator();
         }
+    }
+
+    // "c name ID TEXT": kept for the end, when the ids are known. A name
+    // line is a comment to every other reader, so what is wrong with one is
+    // a warning, and the line is left out.
+    void readNameLine(const char* first, const char* end) {
+        const char* at = skipBlanks(skipBlanks(first + 1, end) + 4, end);
+        const char* const idStart = at;
+        std::int32_t id = 0;
+        if (readNumber(at, end, id) != NumberKind::whole) {
+            warn(lines.lineNumber(),
+                 "name line without a node id, expected c name ID TEXT: ignored");
+            return;
+        }
+        const char* const text = skipBlanks(at, end);
+        const char* textEnd = end;
+        while (textEnd != text && isBlank(textEnd[-1])) {
+            --textEnd;
+        }
+        if (text == textEnd) {
+            warn(lines.lineNumber(),
+                 "name line for node " + shown(fieldAt(idStart, end)) + " without a name: ignored");
+            return;
+        }
+        nameLines.push_back(
+            {lines.lineNumber(), id, std::string(text, static_cast<std::size_t>(textEnd - text))});
+    }
+
+    // The names of an accepted problem (none when no line names a node),
+    // with a warning for each name of no node and each node named again
+    // (its first name is kept); warnings in file order.
+    void takeNames() {
+        if (nameLines.empty()) {
+            return;
+        }
+        problem.names.assign(static_cast<std::size_t>(nodes), std::string());
+        std::vector<long long> namedOn(static_cast<std::size_t>(nodes), 0);
+        bool named = false;
+        for (NameLine& name : nameLines) {
+            if (name.id < 1 || name.id > nodes) {
+                warn(name.line, "name for node " + std::to_string(name.id) +
+                                    ", which is out of range " + rangeText(1, nodes) + ": ignored");
+                continue;
+            }
+            const auto at = static_cast<std::size_t>(name.id - 1);
+            if (namedOn[at] != 0) {
+                warn(name.line, "node " + std::to_string(name.id) +
+                                    " is named again; its name on line " +
+                                    std::to_string(namedOn[at]) + " is kept");
+                continue;
+            }
+            namedOn[at] = name.line;
+            problem.names[at] = std::move(name.text);
+            named = true;
+        }
+        if (!named) {
+            problem.names.clear();
+        }
+        std::stable_sort(
+            result.warnings.begin(), result.warnings.end(),
+            [](const DimacsError& a, const DimacsError& b) { return a.line < b.line; });
+    }
+
+    void warn(long long line, std::string message) {
+        result.warnings.push_back({line, std::move(message)});
     }
 
     // Puts the NUL message in place of the fault the line was refused for.
@@ -1245,6 +1328,12 @@ private:
     long long sinkLine = 0;
     bool stopAtArcs = false;  // readLines returns at the first arc line, with atArcs set
     bool atArcs = false;
+    struct NameLine {
+        long long line;
+        std::int32_t id;
+        std::string text;
+    };
+    std::vector<NameLine> nameLines;  // in file order
 };
 
 }  // namespace

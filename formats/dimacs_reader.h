@@ -15,6 +15,15 @@
 // it is dropped, so CRLF files read as LF files):
 //   c ANY TEXT       a comment, anywhere: every line whose first character
 //                    (after blanks) is c, so "c-----" and "cfoo" too
+//   c name ID TEXT   a comment that names node ID TEXT (the rest of the
+//                    line, blanks at its ends dropped), anywhere; the
+//                    problem's `names` hold them (empty when none names a
+//                    node). A comment to other readers, so what is wrong
+//                    with one is a warning on its line and the line is left
+//                    out: an ID outside 1..NODES or not a number, no TEXT,
+//                    or a node named again (its first name is kept). The
+//                    threads leave a file with one in its arcs to the
+//                    serial reader.
 //   p max NODES ARCS exactly once, before any n or a line;
 //                    NODES in 2..2147483646, ARCS in 0..2147483647
 //   n ID s           the source, exactly once, before the first a line

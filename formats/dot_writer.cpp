@@ -67,11 +67,26 @@ void writeGraphAttributes(std::string& out, const DrawnRun& run, bool withEdgeLa
     out += "    {rank=max; " + nodeName(run, run.problem.sink) + ";}\n";
 }
 
-void writeNode(std::string& out, const DrawnRun& run, std::int32_t vertex) {
+// `text` inside a DOT string: a quote or a backslash escaped.
+std::string dotQuoted(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+// A vertex the input names is labelled with its name (on the page only).
+void writeNode(std::string& out, const DrawnRun& run, std::int32_t vertex, bool withNames) {
     const std::string name = nodeName(run, vertex);
     const bool sourceSide = run.result.sourceSide[static_cast<std::size_t>(vertex)];
     std::string classes = sourceSide ? "source-side" : "sink-side";
-    std::string label = shownIdText(run.problem, vertex);
+    const auto at = static_cast<std::size_t>(vertex);
+    const bool named = withNames && at < run.problem.names.size() && !run.problem.names[at].empty();
+    std::string label = named ? dotQuoted(run.problem.names[at]) : shownIdText(run.problem, vertex);
     const bool terminal = vertex == run.problem.source || vertex == run.problem.sink;
     if (vertex == run.problem.source) {
         classes += " source";
@@ -85,6 +100,9 @@ void writeNode(std::string& out, const DrawnRun& run, std::int32_t vertex) {
         "    " + name + " [id=\"" + name + "\", class=\"" + classes + "\", label=\"" + label + "\"";
     if (terminal) {
         out += ", peripheries=2";
+    }
+    if (named) {
+        out += ", shape=ellipse";
     }
     if (sourceSide) {
         out += ", fillcolor=\"";
@@ -132,13 +150,13 @@ void writeEdge(std::string& out, const DrawnRun& run, std::size_t number, bool w
     out += "];\n";
 }
 
-std::string dotText(const DrawnRun& run, bool withEdgeLabels) {
+std::string dotText(const DrawnRun& run, bool withEdgeLabels, bool withNames) {
     std::string out;
     writeHeaderComment(out, run);
     out += "digraph maxflow {\n";
     writeGraphAttributes(out, run, withEdgeLabels);
     for (std::int32_t vertex = 0; vertex < run.problem.vertexCount; ++vertex) {
-        writeNode(out, run, vertex);
+        writeNode(out, run, vertex, withNames);
     }
     for (const std::size_t number : run.drawn) {
         writeEdge(out, run, number, withEdgeLabels);
@@ -149,8 +167,10 @@ std::string dotText(const DrawnRun& run, bool withEdgeLabels) {
 
 }  // namespace
 
-std::string renderDot(const DrawnRun& run) { return dotText(run, true); }
+std::string renderDot(const DrawnRun& run) { return dotText(run, true, false); }
 
 bool pageDotLabelsEdges(const DrawnRun& run) { return !run.dense; }
 
-std::string renderPageDot(const DrawnRun& run) { return dotText(run, pageDotLabelsEdges(run)); }
+std::string renderPageDot(const DrawnRun& run) {
+    return dotText(run, pageDotLabelsEdges(run), true);
+}

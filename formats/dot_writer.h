@@ -32,8 +32,9 @@
 
 std::string renderDot(const DrawnRun& run);
 
-// The text the HTML page is laid out from: renderDot's, except that a dense
-// network (DrawnRun::dense) gets no edge labels, and with
+// The text the HTML page is laid out from: renderDot's, except that a vertex
+// the input names (FlowProblem::names) is labelled with its name in an
+// ellipse, a dense network (DrawnRun::dense) gets no edge labels, and with
 // `dot` closer ranks. The page sets and culls a dense drawing's labels
 // itself, and hides them until zoomed in anyway; laid out without them the
 // vertices come out larger at Fit, and Graphviz saves the seconds it spends

@@ -231,6 +231,9 @@ Json stepsJson(const DrawnRun& run) {
     if (run.result.pushRelabelEvents) {
         steps["pushRelabel"] = pushRelabelJson(run);
     }
+    if (!run.problem.names.empty()) {
+        steps["names"] = run.problem.names;  // by vertex, "" for one the input does not name
+    }
     return steps;
 }
 

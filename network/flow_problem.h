@@ -45,6 +45,9 @@ struct FlowProblem {
     std::string origin;  // the file's name ("-": standard input); empty when typed
     std::vector<ProblemEdge> edges;
     std::vector<EdgeVerdict> verdicts;
+    // What the input calls each vertex, for the pictures only: empty when it
+    // names none, else one entry a vertex ("" for one it does not name).
+    std::vector<std::string> names;
 
     bool isTyped() const { return origin.empty(); }
     bool isInNetwork(std::size_t edge) const { return verdicts[edge] == EdgeVerdict::InNetwork; }

@@ -320,11 +320,17 @@ const MaxflowModel = (() => {
                (items.length - LIST_KEPT) + ' more';
     }
 
+    // Vertex v as a text names it: the name the input gave it, else its shown id.
+    function calledBy(model, v) {
+        const names = model.steps.names;
+        return names && names[v] ? names[v] : shownId(model, v);
+    }
+
     function sideIds(model, onSourceSide) {
         const ids = [];
         for (let v = 0; v < model.n; ++v) {
             if (model.sourceSide.has(shownId(model, v)) === onSourceSide) {
-                ids.push(shownId(model, v));
+                ids.push(calledBy(model, v));
             }
         }
         return ids;
@@ -336,7 +342,7 @@ const MaxflowModel = (() => {
         const terms = [];
         for (const e of model.steps.cutEdges) {
             if (carriesFlow(model, e)) {
-                terms.push(shownId(model, model.tails[e]) + FORWARD + shownId(model, model.heads[e]) +
+                terms.push(calledBy(model, model.tails[e]) + FORWARD + calledBy(model, model.heads[e]) +
                            ' (' + grouped(model.capacities[e]) + ')');
             }
         }
@@ -444,7 +450,8 @@ const MaxflowModel = (() => {
             }
         }
         const role = v === model.source ? ' (source s)' : v === model.sink ? ' (sink t)' : '';
-        let text = 'Vertex ' + shownId(model, v) + role + ': flow in ' + grouped(into) + ', out ' +
+        let text = 'Vertex ' + shownId(model, v) + (calledBy(model, v) !== shownId(model, v) ? ' (' + calledBy(model, v) + ')' : '') +
+                   role + ': flow in ' + grouped(into) + ', out ' +
                    grouped(out);
         if (distance !== undefined) {
             text += DOT + (distance >= 0 ? 'distance ' + distance + ' from s' : 'not reachable from s') +
@@ -1183,7 +1190,7 @@ const MaxflowModel = (() => {
 
     return {
         FORWARD, BACKWARD, shownId, vertexOf, carriesFlow, roomAlong, roomBack, roomOf, placeLabels, boxGrid, detour, polylineData, segmentHit, parseExactJson, grouped, createModel, initialFlows, pathDelta, flowsAt, pathHops,
-        pathText, bottleneckHop, bottleneckText, residualDistances, foldList, sideIds, cutSum,
+        pathText, bottleneckHop, bottleneckText, residualDistances, foldList, calledBy, sideIds, cutSum,
         stepTexts, residualText, edgeInfo, vertexInfo, keyAction, fitView, zoomAt, linePoints,
         alongLine, shiftedLine, boxesOverlap, practiceUnavailable, pickedPath, checkPractice,
         practiceComparison, tallyText, roomUpdates, checkRoomUpdates, reachedWithArcs, cutCapacityOf,

@@ -29,9 +29,10 @@
 namespace {
 
 // "V vertices, source S, sink T: TAIL>HEAD/CAPACITY ...", one edge per entry
-// in file order, as the problem holds them (file id - 1): short enough to
-// write a whole expected problem. A problem that breaks what every problem
-// read from a file is says so instead.
+// in file order, as the problem holds them (file id - 1), then the vertices
+// named, if any (" named ID=TEXT ...", by file id): short enough to write a
+// whole expected problem. A problem that breaks what every problem read
+// from a file is says so instead.
 std::string summary(const FlowProblem& problem) {
     const bool allInNetwork =
         problem.verdicts.size() == problem.edges.size() &&
@@ -46,6 +47,17 @@ std::string summary(const FlowProblem& problem) {
     for (const ProblemEdge& edge : problem.edges) {
         text += " " + std::to_string(edge.tail) + ">" + std::to_string(edge.head) + "/" +
                 std::to_string(edge.capacity);
+    }
+    if (!problem.names.empty()) {
+        if (problem.names.size() != static_cast<std::size_t>(problem.vertexCount)) {
+            return "a problem whose names are not one a vertex";
+        }
+        text += " named";
+        for (std::size_t v = 0; v < problem.names.size(); ++v) {
+            if (!problem.names[v].empty()) {
+                text += " " + std::to_string(v + 1) + "=" + problem.names[v];
+            }
+        }
     }
     return text;
 }
@@ -464,6 +476,35 @@ INSTANTIATE_TEST_SUITE_P(
         accepted("CommentsGluedToTheirDesignator",
                  "c-----\ncfoo\np max 2 0\nc\ncomment\n  cfoo\tbar\nn 1 s\nn 2 t\nc\r\n",
                  "2 vertices, source 0, sink 1:"),
+        // Name lines: "c name ID TEXT", a comment to every other reader.
+        accepted("NamesAnywhereNameTheirNodes",
+                 "c name 2 Alice Smith\np max 3 1\nn 1 s\nn 3 t\nc name 3  Job\t1 \t\n"
+                 "a 1 3 9\n\tc\tname\t1\tthe source\r\n",
+                 "3 vertices, source 0, sink 2: 0>2/9 named 1=the source 2=Alice Smith 3=Job\t1"),
+        accepted("CommentsLikeNameLinesNameNothing",
+                 "p max 3 0\nn 1 s\nn 3 t\ncname 2 A\nc names 2 B\nc name\nc name2 C\n",
+                 "3 vertices, source 0, sink 2:"),
+        accepted("NameForNoNodeIsIgnoredWithAWarning",
+                 "p max 3 0\nn 1 s\nn 3 t\nc name 4 Far\nc name 0 Zero\nc name 2 Bo\n",
+                 "3 vertices, source 0, sink 2: named 2=Bo")
+            .warned(4, "name for node 4, which is out of range 1..3: ignored")
+            .warned(5, "name for node 0, which is out of range 1..3: ignored"),
+        accepted("NodeNamedTwiceKeepsItsFirstName",
+                 "c name 2 First\np max 3 0\nn 1 s\nn 3 t\nc name 2 Second\n",
+                 "3 vertices, source 0, sink 2: named 2=First")
+            .warned(5, "node 2 is named again; its name on line 1 is kept"),
+        accepted("NameLineWithoutAnIdOrANameIsIgnoredWithAWarning",
+                 "p max 3 0\nn 1 s\nn 3 t\nc name Ann\nc name 2 \t\nc name 99999999999 X\n",
+                 "3 vertices, source 0, sink 2:")
+            .warned(4, "name line without a node id, expected c name ID TEXT: ignored")
+            .warned(5, "name line for node 2 without a name: ignored")
+            .warned(6, "name line without a node id, expected c name ID TEXT: ignored"),
+        accepted("NameWarningsKeepFileOrderWithTheLastLinesWarning",
+                 "p max 3 1\nn 1 s\nn 3 t\nc name 5 X\na 1 3 9",
+                 "3 vertices, source 0, sink 2: 0>2/9")
+            .warned(4, "name for node 5, which is out of range 1..3: ignored")
+            .warned(5, kTruncated),
+        refused("NamesDoNotSaveAFaultyFile", "p max 3 0\nc name 2 A\nn 1 s\n", 3, "no sink"),
         accepted("TabsAndRunsOfBlanks", "p\tmax  3\t\t1\n\tn 1\ts\n  n 3 t  \na\t1   3\t7\t\n",
                  "3 vertices, source 0, sink 2: 0>2/7"),
         accepted("CrlfLineEnds", "c dos\r\np max 3 2\r\nn 1 s\r\nn 3 t\r\na 1 2 4\r\na 2 3 4\r\n",

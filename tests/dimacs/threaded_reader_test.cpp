@@ -31,6 +31,11 @@ std::string outcome(const DimacsReadResult& result) {
             text += " " + std::to_string(edge.tail) + ">" + std::to_string(edge.head) + "/" +
                     std::to_string(edge.capacity);
         }
+        for (std::size_t v = 0; v < problem.names.size(); ++v) {
+            if (!problem.names[v].empty()) {
+                text += " " + std::to_string(v + 1) + "=" + problem.names[v];
+            }
+        }
         if (problem.verdicts.size() != problem.edges.size() || result.error.line != 0) {
             text += " (verdicts or error wrong)";
         }
@@ -294,7 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LineEndingInCrlf", "a 1 2 3\r", ""}, inserted({"LongestComment", kLongLine, ""}),
         inserted({"CommentLongerThanAPiece", "c " + std::string(5000, 'y'), ""}),
         inserted({"BlanksAlone", " \t ", ""}), inserted({"CommentAfterBlanks", "  c indented", ""}),
-        inserted({"CommentGluedToItsDesignator", "c-----", ""})),
+        inserted({"CommentGluedToItsDesignator", "c-----", ""}),
+        inserted({"NameLine", "c name 7 Seven", ""}),
+        inserted({"NameOfNoNode", "c name 501 X", ""}),
+        inserted({"NameLineWithoutAName", "c name 7", ""})),
     CaseName());
 
 struct FileCase {

@@ -6,11 +6,11 @@ pkg_check_modules(GRAPHVIZ REQUIRED IMPORTED_TARGET libgvc libcgraph)
 find_package(nlohmann_json REQUIRED)
 
 set(page_asset_dir ${CMAKE_CURRENT_LIST_DIR}/page)
-set(page_asset_files ${page_asset_dir}/model.js ${page_asset_dir}/push_relabel_view.js ${page_asset_dir}/page.js ${page_asset_dir}/page.css)
+set(page_asset_files ${page_asset_dir}/model.js ${page_asset_dir}/push_relabel_view.js ${page_asset_dir}/level_graph.js ${page_asset_dir}/page.js ${page_asset_dir}/page.css)
 set(page_asset_header ${CMAKE_CURRENT_BINARY_DIR}/generated/formats/page_assets.h)
 set(page_asset_command ${CMAKE_COMMAND} -DOUTPUT=${page_asset_header}
-  -DNAMES=kPageModelScript,kPagePushRelabelScript,kPageScript,kPageStyle
-  -DFILES=${page_asset_dir}/model.js,${page_asset_dir}/push_relabel_view.js,${page_asset_dir}/page.js,${page_asset_dir}/page.css
+  -DNAMES=kPageModelScript,kPagePushRelabelScript,kPageLevelGraphScript,kPageScript,kPageStyle
+  -DFILES=${page_asset_dir}/model.js,${page_asset_dir}/push_relabel_view.js,${page_asset_dir}/level_graph.js,${page_asset_dir}/page.js,${page_asset_dir}/page.css
   -P ${page_asset_dir}/embed.cmake)
 # Made at configure time too, so that tools reading the compile database
 # (clang-tidy) find the header before anything is built.

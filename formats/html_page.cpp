@@ -143,9 +143,14 @@ Json runJson(const DrawnRun& run) {
                               })},
             {"paths", arrayOf(run.result.paths,
                               [&problem, &shown](const AugmentingPath& path) {
-                                  return Json{
+                                  Json kept{
                                       {"vertices", arrayOf(pathVertices(problem, path), shown)},
                                       {"bottleneck", path.bottleneck}};
+                                  // Only a solver that augments in phases names them.
+                                  if (path.phase != 0) {
+                                      kept["phase"] = path.phase;
+                                  }
+                                  return kept;
                               })},
             {"sourceSide", sourceSide},
             {"refused", refused}};
@@ -525,6 +530,7 @@ std::string renderHtmlPage(const DrawnRun& run) {
     page += "<script>\n";
     page += kPageModelScript;
     page += kPagePushRelabelScript;
+    page += kPageLevelGraphScript;
     page += kPageScript;
     page += "</script>\n</body>\n</html>\n";
     return page;

@@ -395,7 +395,8 @@ const MaxflowModel = (() => {
             const k = step - 1;
             const hops = pathHops(model, k);
             const bottleneck = model.bottlenecks[k];
-            texts.title = 'Augmenting path ' + step + ' of ' + model.pathCount;
+            texts.title = model.levelGraph ? model.levelGraph.title(k)
+                                           : 'Augmenting path ' + step + ' of ' + model.pathCount;
             texts.path = 'Path: ' + pathText(hops);
             texts.bottleneck = bottleneckText(model, bottleneckHop(model, hops, bottleneck, flowsBefore),
                                               bottleneck);
@@ -535,7 +536,8 @@ const MaxflowModel = (() => {
     // The learner's answer for path k checked against the flows before it:
     // {kind, counts, right, message, hops?}. `kind` is one of 'incomplete'
     // (nothing picked or no number typed: not an answer yet), 'not-path',
-    // 'no-room', 'not-shortest', 'wrong-bottleneck', 'right'.
+    // 'no-room', 'not-level' (a run in phases: an arc not one level up),
+    // 'not-shortest', 'wrong-bottleneck', 'right'.
     function checkPractice(model, k, flowsBefore, picked, typed) {
         const answer = (kind, message, hops) => ({
             kind, message, hops: hops || null, counts: kind !== 'incomplete', right: kind === 'right',
@@ -559,6 +561,11 @@ const MaxflowModel = (() => {
                     : 'No room on ' + hop.from + ' ' + BACKWARD + ' ' + hop.to + ': crossing ' + edge +
                       ' from head to tail cancels flow, and it carries none.', hops);
             }
+        }
+        // A run in phases (level_graph.js) takes its paths from the phase's level graph.
+        const outsideLevels = model.levelGraph ? model.levelGraph.refusal(k, hops) : null;
+        if (outsideLevels) {
+            return answer('not-level', outsideLevels, hops);
         }
         const shortest = residualDistances(model, flowsBefore)[model.sink];
         if (hops.length > shortest) {
@@ -600,6 +607,9 @@ const MaxflowModel = (() => {
         }
         if (answer.kind === 'not-shortest') {
             return theirs + '. Yours differs: an augmenting path, but not a shortest one.';
+        }
+        if (answer.kind === 'not-level') {
+            return theirs + '. Yours differs: an augmenting path, but not one of the level graph.';
         }
         return theirs + '. Yours differs and is not an augmenting path.';
     }

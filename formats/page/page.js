@@ -26,6 +26,8 @@
     const run = M.parseExactJson(byId('maxflow-run').textContent);
     const steps = M.parseExactJson(byId('maxflow-steps').textContent);
     const model = M.createModel(run, steps);
+    // A run in phases (Dinic's) shows each phase's level graph (level_graph.js).
+    MaxflowLevelGraph.attach(model);
     // A push-relabel run that kept its events steps through them instead.
     const PR = MaxflowPushRelabel;
     const runSteps = PR.stepsOf(model);
@@ -525,8 +527,13 @@
         if (!model.dense) {
             dirtyForResidual.clear();
         }
-        const distances = M.residualDistances(model, flows);
-        residualNote.textContent = runSteps && step < model.lastStep ? PR.residualText(model, distances)
+        const levels = model.levelGraph ? model.levelGraph.view(step, flows) : null;
+        if (model.levelGraph) {
+            MaxflowLevelGraph.fadeArcs(residualArcs, levels && levels.kept);
+        }
+        const distances = levels ? levels.distances : M.residualDistances(model, flows);
+        residualNote.textContent = levels ? levels.note
+                                 : runSteps && step < model.lastStep ? PR.residualText(model, distances)
                                                                      : M.residualText(model, step, distances);
         showDistances(distances);
     };
@@ -1075,7 +1082,8 @@
     function pendingTexts() {
         return {
             indicator: 'Step ' + step + ' of ' + model.lastStep,
-            title: 'Augmenting path ' + step + ' of ' + model.pathCount + ': your turn',
+            title: (model.levelGraph ? model.levelGraph.title(step - 1)
+                                     : 'Augmenting path ' + step + ' of ' + model.pathCount) + ': your turn',
             path: 'Pick the next augmenting path, type its bottleneck, then Check.',
             bottleneck: '', numbers: 'Flow value ' + M.grouped(value), cut: '',
         };

@@ -57,6 +57,8 @@ page() {
 }
 page example_d "$root/examples/example_d.txt"
 page example_d_dimacs --dimacs --algorithm=edmonds-karp "$root/examples/example_d.max"
+# Dinic's run: its phases' level graphs, then their paths.
+page dinic --dimacs --algorithm=dinic "$root/examples/example_d.max"
 # Boykov-Kolmogorov's run keeps no steps; push-relabel, the file solver's
 # default, steps through its events.
 page without_paths --dimacs --algorithm=boykov-kolmogorov "$root/examples/example_d.max"
@@ -108,3 +110,4 @@ page over_budget --dimacs --algorithm=edmonds-karp "$pages/over_budget.max"
 MAXFLOW_CHROMIUM=$browser node "$here/page_test.mjs" "$pages" "${shot_dir:-$pages}"
 MAXFLOW_CHROMIUM=$browser node "$here/large_page_test.mjs" "$pages"
 MAXFLOW_CHROMIUM=$browser node "$here/push_relabel_page_test.mjs" "$pages"
+MAXFLOW_CHROMIUM=$browser node "$here/level_graph_page_test.mjs" "$pages"

@@ -107,7 +107,15 @@ awk 'BEGIN { k = 231; n = 1302; print "p max", n, k + n - 2; print "n 1 s"; prin
   for (v = 2; v < n; v++) print "a", v, v + 1, k }' > "$pages/over_budget.max"
 page over_budget --dimacs --algorithm=edmonds-karp "$pages/over_budget.max"
 
+# The models of docs/models.md, their vertices named, and one without its names.
+for model in matching baseball disjoint_paths; do
+  page "model_$model" --dimacs "$root/examples/$model.max"
+done
+grep -v '^c name' "$root/examples/matching.max" > "$pages/matching_unnamed.max"
+page model_matching_unnamed --dimacs "$pages/matching_unnamed.max"
+
 MAXFLOW_CHROMIUM=$browser node "$here/page_test.mjs" "$pages" "${shot_dir:-$pages}"
 MAXFLOW_CHROMIUM=$browser node "$here/large_page_test.mjs" "$pages"
 MAXFLOW_CHROMIUM=$browser node "$here/push_relabel_page_test.mjs" "$pages"
 MAXFLOW_CHROMIUM=$browser node "$here/level_graph_page_test.mjs" "$pages"
+MAXFLOW_CHROMIUM=$browser node "$here/model_pages_test.mjs" "$pages"

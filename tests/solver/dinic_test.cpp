@@ -220,7 +220,7 @@ TEST(Dinic, SolvesAPathOfAMillionNodesWithoutRecursion) {
         addEdge(chain, v, v - 1, 1);
     }
     SolveOptions options = withPaths();
-    options.crossingBudget = 2 * kNodes;
+    options.crossingBudget = std::int64_t{2} * kNodes;
     const FlowResult result = solveDinic(chain, options);
     EXPECT_EQ(result.value, 5);
     ASSERT_EQ(result.paths.size(), 1U);
@@ -236,10 +236,9 @@ TEST(Dinic, SendsAtMostTheBottleneckCapAlongAPath) {
     options.bottleneckCap = 4;
     const FlowResult result = solveDinic(problem, options);
     EXPECT_EQ(result.value, 10);
-    std::vector<std::int64_t> sent;
-    for (const AugmentingPath& path : result.paths) {
-        sent.push_back(path.bottleneck);
-    }
+    std::vector<std::int64_t> sent(result.paths.size());
+    std::transform(result.paths.begin(), result.paths.end(), sent.begin(),
+                   [](const AugmentingPath& path) { return path.bottleneck; });
     EXPECT_EQ(sent, (std::vector<std::int64_t>{4, 4, 2}));
 }
 

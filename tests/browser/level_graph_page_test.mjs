@@ -1,5 +1,6 @@
 // Drives the page of Dinic's run of Example D (examples/example_d.max) in
-// Chromium: the header names each step's phase and its path within it;
+// Chromium: each path's phase in the run's island (and none in Edmonds-Karp's
+// page of the same file), the legend's level graph; the header names each step's phase and its path within it;
 // in the residual view a path's step shows its phase's level graph (each
 // vertex's level beside it, the arcs that do not go one level up faded,
 // those that do kept) and the note says which phase; step 0 and the cut
@@ -30,6 +31,19 @@ const look = (page) => page.evaluate(() => {
       .map((g) => getComputedStyle(g).opacity),
     distances: [...document.querySelectorAll('#distances text.distance')].map((t) => t.textContent),
   };
+});
+
+const islandPaths = (page) => page.evaluate(() => JSON.parse(document.getElementById('maxflow-run').textContent).paths);
+
+test('the run\'s island gives each of Dinic\'s paths its phase, and Edmonds-Karp\'s none', async () => {
+  const dinic = await open('dinic');
+  assert.deepEqual((await islandPaths(dinic)).map((path) => path.phase), [1, 1, 1, 1, 2]);
+  assert.equal(await dinic.locator('#legend h2', { hasText: 'Level graph' }).count(), 1, 'the legend explains it');
+  await dinic.close();
+  const karp = await open('example_d_dimacs');
+  assert.ok((await islandPaths(karp)).every((path) => !('phase' in path)));
+  assert.equal(await karp.locator('#legend h2', { hasText: 'Level graph' }).count(), 0);
+  await karp.close();
 });
 
 test('each step names its phase, and a path\'s step shows its phase\'s level graph', async (t) => {

@@ -1329,8 +1329,10 @@ private:
     bool stopAtArcs = false;  // readLines returns at the first arc line, with atArcs set
     bool atArcs = false;
     struct NameLine {
+        // cppcheck-suppress unusedStructMember ; read by takeNames
         long long line;
         std::int32_t id;
+        // cppcheck-suppress unusedStructMember ; read by takeNames
         std::string text;
     };
     std::vector<NameLine> nameLines;  // in file order

@@ -896,7 +896,7 @@
                 highlighted.nodes.push(M.vertexOf(model, id));
             }
         }
-        const onCut = step === model.lastStep;
+        const onCut = step === model.lastStep && !isCutPending();
         if (onCut && overlay) {
             makeCutSides();
         }
@@ -921,7 +921,8 @@
         if (runSteps) {
             showRunStep();
         }
-        const texts = pending ? pendingTexts() : runStepTexts() || M.stepTexts(model, step, before, value);
+        const texts = pending ? pendingTexts() : isCutPending() ? cutPendingTexts()
+                    : runStepTexts() || M.stepTexts(model, step, before, value);
         setText('step-indicator', texts.indicator);
         setText('step-title', texts.title);
         setText('step-path', texts.path);
@@ -1048,6 +1049,7 @@
         const wanted = Math.max(0, Math.min(model.lastStep, Math.round(target)));
         if (wanted !== step) {
             clearPicks();
+            typedId = '';
         }
         step = wanted;
         settle();
@@ -1129,18 +1131,23 @@
         }
         const fragment = document.createDocumentFragment();
         pickButtons = edgeGroups.map((group, e) => {
-            const item = document.createElement('li');
             const button = document.createElement('button');
             button.type = 'button';
             button.dataset.edge = String(e);
+            button.tabIndex = -1;
             button.setAttribute('aria-pressed', 'false');
-            button.textContent = M.shownId(model, model.tails[e]) + ' ' + M.FORWARD + ' ' +
-                                 M.shownId(model, model.heads[e]) + ' (capacity ' +
-                                 M.grouped(model.capacities[e]) + ')';
-            item.appendChild(button);
-            fragment.appendChild(item);
             return button;
         });
+        listOrder = pickButtons.map((button, e) => e).sort((a, b) =>
+            model.tails[a] - model.tails[b] || model.heads[a] - model.heads[b] || a - b);
+        for (const e of listOrder) {
+            const item = document.createElement('li');
+            item.appendChild(pickButtons[e]);
+            fragment.appendChild(item);
+        }
+        roving = listOrder[0];
+        pickButtons[roving].tabIndex = 0;
+        buildExercises();
         practiceList.appendChild(fragment);
     };
     function showPractice() {
@@ -1154,7 +1161,10 @@
         if (unavailable) {
             status = unavailable;
         } else if (answer) {
-            status = answer.message + ' ' + answer.comparison;
+            status = answer.message + ' ' + answer.comparison + (answer.rooms.message ? ' ' + answer.rooms.message : '');
+        } else if (step === model.lastStep) {
+            status = cutMessage || (isCutPending() ? 'Find the cut: mark the vertices on the source side, then ' +
+                                                     'Check the cut.' : '');
         } else if (onPathStep) {
             status = hint;
         } else if (step === 0) {
@@ -1175,7 +1185,9 @@
             for (const button of pickButtons) {
                 button.disabled = !open;
             }
+            showEntries();
         }
+        showExercises(onPathStep ? answer : null);
     }
     const checkAnswer = () => {
         if (!isPending(step)) {
@@ -1190,8 +1202,13 @@
         }
         answer.picked = new Set(picked);
         answer.comparison = M.practiceComparison(model, k, answer);
+        answer.rooms = {typed: [], message: ''};
         answers[k] = answer;
+        const focused = document.activeElement;
         settle();
+        if (focused === practiceInput || focused === practiceCheck) {
+            nextButton.focus();
+        }
     };
     const setPractice = (on) => {
         practising = on;
@@ -1203,6 +1220,7 @@
         }
         if (!on) {
             showPicks(new Set());
+            nodeGroups.forEach((group) => group.classList.remove('marked'));
         }
         clearPicks();
         settle();
@@ -1221,6 +1239,371 @@
             togglePick(Number(button.dataset.edge));
         }
     });
+
+    // The list of edges, ordered by tail then head, is one stop in the Tab
+    // order (a roving tabindex): the arrows move along it, Enter or Space
+    // picks, and typing a vertex's id picks the edge to it from the end of
+    // the walk picked so far from s (Backspace takes the last one back). A
+    // walk that reaches t hands the focus to the bottleneck, Enter there
+    // checks, and the focus goes on to "Next path".
+    let listOrder = [];
+    let roving = -1;
+    let typedId = '';
+    const entryFlow = [];
+    function showEntries() {
+        for (let e = 0; e < model.edgeCount; ++e) {
+            if (entryFlow[e] !== flows[e]) {
+                pickButtons[e].textContent = M.edgeEntryText(model, e, flows);
+                entryFlow[e] = flows[e];
+            }
+        }
+    }
+    const moveRoving = (buttons, order, from, by) => {
+        const at = order.indexOf(from);
+        const to = order[Math.max(0, Math.min(order.length - 1, at + by))];
+        buttons[from].tabIndex = -1;
+        buttons[to].tabIndex = 0;
+        buttons[to].focus();
+        return to;
+    };
+    const walkText = () => {
+        const {end, walk} = M.walkTo(model, flows, picked);
+        let text = String(M.shownId(model, model.source));
+        let at = model.source;
+        for (const e of walk) {
+            at = model.tails[e] === at ? model.heads[e] : model.tails[e];
+            text += ' ' + M.FORWARD + ' ' + M.shownId(model, at);
+        }
+        return end === model.sink ? 'Your path: ' + text + '. Now type its bottleneck.'
+                                  : 'Your walk from s: ' + text + '. Type the next vertex.';
+    };
+    const typeVertex = (digit, commit) => {
+        if (!isPending(step)) {
+            return;
+        }
+        typedId += digit;
+        const {end, choices} = M.walkTo(model, flows, picked);
+        const matches = [...choices.keys()].map(String).filter((id) => id.startsWith(typedId));
+        if (matches.length === 0) {
+            hint = 'No edge joins ' + M.shownId(model, end) + ' to ' + typedId + ' (off the walk so far).';
+            typedId = '';
+        } else if (matches.includes(typedId) && (matches.length === 1 || commit)) {
+            const e = choices.get(Number(typedId));
+            typedId = '';
+            picked.add(e);
+            showPicks(picked);
+            roving = moveRoving(pickButtons, listOrder, roving, listOrder.indexOf(e) - listOrder.indexOf(roving));
+            hint = walkText();
+            if (M.walkTo(model, flows, picked).end === model.sink) {
+                practiceInput.focus();
+            }
+        } else {
+            hint = 'Typed ' + typedId + ': press Enter for vertex ' + typedId + ', or type more.';
+        }
+        showPractice();
+    };
+    practiceList.addEventListener('keydown', (event) => {
+        if (event.ctrlKey || event.altKey || event.metaKey || !event.target.closest('button[data-edge]')) {
+            return;
+        }
+        const key = event.key;
+        if (key === 'ArrowDown' || key === 'ArrowUp') {
+            roving = moveRoving(pickButtons, listOrder, roving, key === 'ArrowDown' ? 1 : -1);
+        } else if (/^\d$/.test(key)) {
+            typeVertex(key, false);
+        } else if (key === 'Enter' && typedId) {
+            typeVertex('', true);
+        } else if (key === 'Backspace' && isPending(step)) {
+            if (typedId) {
+                typedId = typedId.slice(0, -1);
+            } else {
+                const {walk} = M.walkTo(model, flows, picked);
+                if (walk.length > 0) {
+                    picked.delete(walk[walk.length - 1]);
+                    showPicks(picked);
+                }
+                hint = walkText();
+                showPractice();
+            }
+        } else {
+            return;
+        }
+        event.preventDefault();
+    });
+    practiceList.addEventListener('focusin', (event) => {
+        const button = event.target.closest('button[data-edge]');
+        if (button && Number(button.dataset.edge) !== roving) {
+            pickButtons[roving].tabIndex = -1;
+            roving = Number(button.dataset.edge);
+            button.tabIndex = 0;
+        }
+    });
+
+    // A click picks the edge whose drawn line passes nearest the pointer,
+    // within a few pixels, whatever is drawn on top; while the learner looks
+    // for the cut, it marks the vertex under the pointer.
+    const PICK_REACH_PX = 6;
+    const drawingPoint = (clientX, clientY) => {
+        const matrix = layer.getScreenCTM();
+        const at = new DOMPoint(clientX, clientY).matrixTransform(matrix.inverse());
+        return {x: at.x, y: at.y, perPixel: 1 / (Math.hypot(matrix.a, matrix.b) || 1)};
+    };
+    // Graphviz's long curves are sampled finely enough to tell apart two
+    // lines that cross; a bent edge's way round is a polyline already.
+    const fineRoutes = [];
+    const fineRouteOf = (e) => {
+        if (unbent.has(e)) {
+            return routeOf(e);
+        }
+        if (!fineRoutes[e]) {
+            const line = edgeGroups[e].querySelector('path');
+            fineRoutes[e] = line ? M.linePoints(line.getAttribute('d') || '', 48) : [];
+        }
+        return fineRoutes[e];
+    };
+    const nearestEdge = (at) => {
+        const reach = PICK_REACH_PX * at.perPixel;
+        let best = -1;
+        let bestDistance = reach;
+        for (let e = 0; e < model.edgeCount; ++e) {
+            const route = fineRouteOf(e);
+            for (let i = 1; i < route.length; ++i) {
+                const a = route[i - 1];
+                const b = route[i];
+                if (Math.min(a.x, b.x) - reach > at.x || Math.max(a.x, b.x) + reach < at.x ||
+                    Math.min(a.y, b.y) - reach > at.y || Math.max(a.y, b.y) + reach < at.y) {
+                    continue;
+                }
+                const dx = b.x - a.x;
+                const dy = b.y - a.y;
+                const t = Math.max(0, Math.min(1, ((at.x - a.x) * dx + (at.y - a.y) * dy) / (dx * dx + dy * dy || 1)));
+                const distance = Math.hypot(at.x - a.x - t * dx, at.y - a.y - t * dy);
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = e;
+                }
+            }
+        }
+        return best;
+    };
+    const vertexAt = (at) => nodeGroups.findIndex((group) => {
+        const rings = group.querySelectorAll('ellipse');
+        const ring = rings[rings.length - 1];
+        if (!ring) {
+            return false;
+        }
+        const [cx, cy, rx, ry] = ['cx', 'cy', 'rx', 'ry'].map((name) => Number(ring.getAttribute(name)));
+        return ((at.x - cx) / rx) ** 2 + ((at.y - cy) / ry) ** 2 <= 1;
+    });
+    const clickAt = (clientX, clientY) => {
+        const at = drawingPoint(clientX, clientY);
+        if (isCutPending()) {
+            const v = vertexAt(at);
+            if (v >= 0) {
+                toggleMark(v);
+            }
+        } else if (isPending(step)) {
+            const e = nearestEdge(at);
+            if (e >= 0) {
+                togglePick(e);
+            }
+        }
+    };
+
+    // After a path is answered: the rooms it leaves on the arcs it crossed,
+    // typed by the learner or filled in as the program does it.
+    let nextButton = null;
+    let roomsBox = null;
+    let roomList = null;
+    let roomsShownFor = null;  // the answer whose arcs the list holds
+    let roomInputs = [];
+    let updates = [];
+    // The last step: the learner marks the source side of the cut.
+    const cutMarked = new Set([model.source]);
+    let cutRevealed = false;
+    let cutMessage = '';
+    let cutBox = null;
+    let vertexButtons = null;
+    let vertexRoving = model.source;
+    function isCutPending() {
+        return practising && !unavailable && step === model.lastStep && !cutRevealed;
+    }
+    function cutPendingTexts() {
+        return {
+            indicator: 'Step ' + step + ' of ' + model.lastStep, title: 'Minimum cut: your turn',
+            path: 'Find the cut: mark the vertices on the source side, then Check the cut.',
+            bottleneck: '', numbers: 'Flow value ' + M.grouped(value), cut: '',
+        };
+    }
+    const element = (name, attributes, parent, text) => {
+        const made = document.createElement(name);
+        for (const key of Object.keys(attributes)) {
+            made.setAttribute(key, attributes[key]);
+        }
+        if (text) {
+            made.textContent = text;
+        }
+        if (parent) {
+            parent.appendChild(made);
+        }
+        return made;
+    };
+    const flowsBeforeStep = () => {
+        const before = BigInt64Array.from(flows);
+        for (const [e, change] of M.pathDelta(model, step - 1)) {
+            before[e] -= change;
+        }
+        return before;
+    };
+    const checkRooms = () => {
+        const answer = answers[step - 1];
+        if (!answer) {
+            return;
+        }
+        answer.rooms.message = M.checkRoomUpdates(updates, answer.rooms.typed).message;
+        showPractice();
+    };
+    const fillRooms = () => {
+        const answer = answers[step - 1];
+        if (!answer) {
+            return;
+        }
+        answer.rooms.typed = updates.map((u) => String(u.after));
+        roomInputs.forEach((input, i) => {
+            input.value = answer.rooms.typed[i];
+        });
+        answer.rooms.message = 'As the program does it: each arc the path crossed loses the bottleneck, ' +
+                               'each arc back gains it.';
+        showPractice();
+    };
+    const toggleMark = (v) => {
+        if (!isCutPending()) {
+            return;
+        }
+        if (cutMarked.has(v)) {
+            cutMarked.delete(v);
+        } else {
+            cutMarked.add(v);
+        }
+        cutMessage = '';
+        showPractice();
+    };
+    const revealCut = () => {
+        cutRevealed = true;
+        settle();
+    };
+    function buildExercises() {
+        const answerRow = practiceInput.closest('p');
+        practicePanel.insertBefore(practiceList.previousElementSibling, answerRow);
+        practicePanel.insertBefore(practiceList, answerRow);
+        const nextRow = element('p', {class: 'practice-next'}, null);
+        nextButton = element('button', {type: 'button', id: 'practice-next'}, nextRow, 'Next path');
+        nextButton.addEventListener('click', () => {
+            moveTo(step + 1);
+            if (isPending(step)) {
+                pickButtons[roving].focus();
+            } else if (isCutPending()) {
+                vertexButtons[vertexRoving].focus();
+            }
+        });
+        roomsBox = element('div', {id: 'practice-rooms', hidden: ''}, null);
+        element('h2', {}, roomsBox, 'New rooms');
+        element('p', {}, roomsBox, 'Optional: type the room each arc of the path has after it, then Check rooms.');
+        roomList = element('ul', {id: 'practice-room-list'}, roomsBox);
+        const roomButtons = element('p', {class: 'practice-answer'}, roomsBox);
+        element('button', {type: 'button', id: 'practice-rooms-check'}, roomButtons, 'Check rooms')
+            .addEventListener('click', checkRooms);
+        element('button', {type: 'button', id: 'practice-rooms-fill'}, roomButtons, 'As the program does it')
+            .addEventListener('click', fillRooms);
+        cutBox = element('div', {id: 'practice-cut', hidden: ''}, null);
+        element('h2', {}, cutBox, 'Find the cut');
+        element('p', {}, cutBox, 'Mark the vertices on the source side: click them in the drawing or press them ' +
+                                 'here (the arrows move along the list), then Check the cut.');
+        const vertexList = element('ul', {id: 'practice-vertices', 'aria-label': 'Vertices on the source side'}, cutBox);
+        vertexButtons = nodeGroups.map((group, v) => {
+            const button = element('button', {type: 'button', 'data-vertex': String(v), 'aria-pressed': 'false'},
+                                   element('li', {}, vertexList), 'Vertex ' + M.shownId(model, v) +
+                                   (v === model.source ? ' (s)' : v === model.sink ? ' (t)' : ''));
+            button.tabIndex = v === vertexRoving ? 0 : -1;
+            button.addEventListener('click', () => toggleMark(v));
+            return button;
+        });
+        const vertexOrder = vertexButtons.map((button, v) => v);
+        vertexList.addEventListener('keydown', (event) => {
+            if ((event.key === 'ArrowDown' || event.key === 'ArrowUp') && !event.ctrlKey && !event.altKey &&
+                !event.metaKey) {
+                vertexRoving = moveRoving(vertexButtons, vertexOrder, vertexRoving, event.key === 'ArrowDown' ? 1 : -1);
+                event.preventDefault();
+            }
+        });
+        const cutButtons = element('p', {class: 'practice-answer'}, cutBox);
+        element('button', {type: 'button', id: 'practice-cut-check'}, cutButtons, 'Check the cut')
+            .addEventListener('click', () => {
+                if (isCutPending()) {
+                    const verdict = M.checkCut(model, flows, cutMarked);
+                    cutMessage = verdict.message;
+                    if (verdict.right) {
+                        revealCut();
+                    } else {
+                        showPractice();
+                    }
+                }
+            });
+        element('button', {type: 'button', id: 'practice-cut-show'}, cutButtons, 'Show the cut')
+            .addEventListener('click', () => {
+                if (isCutPending()) {
+                    cutMessage = 'The program\u2019s cut is shown: the source side is what s still reaches.';
+                    revealCut();
+                }
+            });
+        practiceTally.after(nextRow, roomsBox, cutBox);
+    }
+    function showExercises(answer) {
+        if (!nextButton) {
+            return;
+        }
+        nextButton.textContent = step === 0 ? 'First path' : step < model.pathCount ? 'Next path' : 'Find the cut';
+        nextButton.disabled = unavailable !== null || step >= model.lastStep || isPending(step);
+        roomsBox.hidden = !answer;
+        if (answer && roomsShownFor !== answer) {
+            roomsShownFor = answer;
+            updates = M.roomUpdates(model, step - 1, flowsBeforeStep());
+            const fragment = document.createDocumentFragment();
+            roomInputs = updates.map((u, i) => {
+                const item = element('li', {}, fragment);
+                const name = u.from + ' ' + M.FORWARD + ' ' + u.to;
+                element('span', {}, item, name + (u.crossed ? ' (crossed)' : ' (back)') + ', was ' +
+                                          M.grouped(u.before) + ':');
+                const input = element('input', {type: 'text', inputmode: 'numeric', 'aria-label': 'New room of ' + name,
+                                                'data-arc': u.from + '-' + u.to}, item);
+                input.value = answer.rooms.typed[i] || '';
+                input.addEventListener('input', () => {
+                    answer.rooms.typed[i] = input.value;
+                });
+                input.addEventListener('keydown', (event) => {
+                    if (event.key === 'Enter') {
+                        checkRooms();
+                        event.preventDefault();
+                    }
+                });
+                return input;
+            });
+            roomList.replaceChildren(fragment);
+        }
+        const onCut = practising && !unavailable && step === model.lastStep;
+        cutBox.hidden = !onCut;
+        const open = isCutPending();
+        vertexButtons.forEach((button, v) => {
+            const on = cutMarked.has(v);
+            button.disabled = !open;
+            if (button.getAttribute('aria-pressed') !== String(on)) {
+                button.setAttribute('aria-pressed', String(on));
+            }
+            if (nodeGroups[v].classList.contains('marked') !== (open && on)) {
+                nodeGroups[v].classList.toggle('marked', open && on);
+            }
+        });
+    }
 
     // ---------------------------------------------------------------- zoom and pan
     const box = svg.viewBox.baseVal;
@@ -1331,12 +1714,10 @@
         }
     });
     const release = (event) => {
-        if (press && event.type === 'pointerup' && press.under) {
+        if (press && event.type === 'pointerup' && practising) {
             const at = areaPoint(event);
             if (Math.hypot(at.x - press.at.x, at.y - press.at.y) < 5) {
-                const e = edgeIndex.has(press.under) ? edgeIndex.get(press.under)
-                                                     : Number(press.under.dataset.edge);
-                togglePick(e);
+                clickAt(event.clientX, event.clientY);
             }
         }
         press = null;
@@ -1406,6 +1787,9 @@
         zoomIn: () => zoomBy(1.25), zoomOut: () => zoomBy(0.8), fit: () => fit(),
     };
     document.addEventListener('keydown', (event) => {
+        if (event.defaultPrevented) {
+            return;
+        }
         const target = event.target;
         const inField = target instanceof HTMLInputElement && target.type !== 'checkbox' &&
                         target.type !== 'range';

@@ -17,8 +17,9 @@
 // a DIMACS page with ids from 1, the refused edges, a run without paths,
 // capacities and sums past 2^53 shown exactly, a run of more crossings than
 // a page holds, a dense drawing. "Your turn" on Example D: picks by click
-// and by keyboard, a wrong bottleneck, a non-path, an empty answer, right
-// answers and the tally; and why practice is unavailable without paths.
+// and by keyboard (the list before the bottleneck in the Tab order), a
+// wrong bottleneck, a non-path, an empty answer, right answers and the
+// tally; and why practice is unavailable without paths.
 // Any console error, page error or request
 // leaving the file fails the test. Screenshots of Example D go to SHOT_DIR.
 //   node page_test.mjs PAGE_DIR SHOT_DIR      (MAXFLOW_CHROMIUM: the browser)
@@ -680,13 +681,12 @@ test('Your turn: the learner picks each path of Example D and is told exactly wh
     await page.click('#next');
     await page.locator('#practice-edges button[data-edge="0"]').focus();
     await page.keyboard.press('Space');
-    for (let i = 0; i < 7; ++i) await page.keyboard.press('Tab');
+    // The list runs by tail then head: 0->1, 0->3, 0->5, 1->2, 1->3, 1->4.
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowDown');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.edge), '7');
     await page.keyboard.press('Enter');
     assert.deepEqual((await practiceState(page)).picked, [0, 7]);
-    await page.locator('#practice-edges button[data-edge="0"]').focus();
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Tab');
     await page.keyboard.type('10');  // a 0 typed in the field does not fit the drawing
     assert.equal(await page.inputValue('#practice-bottleneck'), '10');
     await page.keyboard.press('Tab');

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the pages the browser tests drive, with PROGRAM --html, into a
-# folder of its own, and runs page_test.mjs and large_page_test.mjs on them
+# folder of its own, and runs the browser tests (page_test.mjs, large_page_test.mjs,
+# push_relabel_page_test.mjs, practice_test.mjs) on them
 # in Chromium. Installs the npm packages
 # (playwright-core, which downloads no browser) when they are missing. With
 # no Chromium installed it exits 77, which CTest reports as skipped, except
@@ -118,4 +119,5 @@ MAXFLOW_CHROMIUM=$browser node "$here/page_test.mjs" "$pages" "${shot_dir:-$page
 MAXFLOW_CHROMIUM=$browser node "$here/large_page_test.mjs" "$pages"
 MAXFLOW_CHROMIUM=$browser node "$here/push_relabel_page_test.mjs" "$pages"
 MAXFLOW_CHROMIUM=$browser node "$here/level_graph_page_test.mjs" "$pages"
+MAXFLOW_CHROMIUM=$browser node "$here/practice_test.mjs" "$pages"
 MAXFLOW_CHROMIUM=$browser node "$here/model_pages_test.mjs" "$pages"

@@ -397,8 +397,11 @@ const MaxflowModel = (() => {
             const bottleneck = model.bottlenecks[k];
             texts.title = model.levelGraph ? model.levelGraph.title(k)
                                            : 'Augmenting path ' + step + ' of ' + model.pathCount;
-            texts.path = 'Path: ' + pathText(hops);
-            texts.bottleneck = bottleneckText(model, bottleneckHop(model, hops, bottleneck, flowsBefore),
+            // A hop's ends as the texts call them: the input's names, where it gives them.
+            const called = (hop) => hop && Object.assign({}, hop, {
+                from: calledBy(model, vertexOf(model, hop.from)), to: calledBy(model, vertexOf(model, hop.to))});
+            texts.path = 'Path: ' + pathText(hops.map(called));
+            texts.bottleneck = bottleneckText(model, called(bottleneckHop(model, hops, bottleneck, flowsBefore)),
                                               bottleneck);
             texts.numbers = 'Flow value ' + grouped(value);
         }

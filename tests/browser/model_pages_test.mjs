@@ -2,7 +2,8 @@
 // Chromium: each loads without a fault, labels its vertices with the names
 // its `c name` lines give them, says its steps with those names, and
 // steps on to the minimum cut, whose sides and edges are said with them
-// too. A page of the same file without its name lines shows ids instead.
+// too, and so are an augmenting-path run's paths. A page of the same file
+// without its name lines shows ids instead.
 //   node model_pages_test.mjs PAGE_DIR      (MAXFLOW_CHROMIUM: the browser)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -80,6 +81,24 @@ for (const c of cases) {
     await page.close();
   });
 }
+
+test('an augmenting-path run of a model says its paths and bottlenecks with the names', async () => {
+  const page = await open('model_matching_paths');
+  const { last } = await header(page);
+  const said = [];
+  for (let step = 1; step < last; ++step) {
+    await page.evaluate((to) => window.maxflowPage.moveTo(to), step);
+    const { path } = await header(page);
+    said.push(path + ' / ' + await page.evaluate(() => document.getElementById('step-bottleneck').textContent));
+  }
+  // Edmonds-Karp's shortest paths: the third moves Alice from Cook to Driver.
+  assert.deepEqual(said, [
+    `Path: start ${R} Alice ${R} Cook ${R} end / Bottleneck 1, on start ${R} Alice`,
+    `Path: start ${R} Dave ${R} Teacher ${R} end / Bottleneck 1, on start ${R} Dave`,
+    `Path: start ${R} Bob ${R} Cook \u21e0 Alice (cancels flow) ${R} Driver ${R} end / Bottleneck 1, on start ${R} Bob`,
+  ]);
+  await page.close();
+});
 
 test('the same model without its name lines shows ids', async () => {
   const page = await open('model_matching_unnamed');

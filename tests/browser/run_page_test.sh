@@ -112,6 +112,7 @@ page over_budget --dimacs --algorithm=edmonds-karp "$pages/over_budget.max"
 for model in matching baseball disjoint_paths; do
   page "model_$model" --dimacs "$root/examples/$model.max"
 done
+page model_matching_paths --dimacs --algorithm=edmonds-karp "$root/examples/matching.max"
 grep -v '^c name' "$root/examples/matching.max" > "$pages/matching_unnamed.max"
 page model_matching_unnamed --dimacs "$pages/matching_unnamed.max"
 

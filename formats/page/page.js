@@ -1058,7 +1058,9 @@
     // ---------------------------------------------------------------- practice
     // "Your turn": at each path step the learner picks the path's edges and
     // types its bottleneck before the page shows the program's path. One
-    // answer per path counts; model.js does every check.
+    // answer per path counts; model.js does every check. Then, optionally,
+    // the rooms the path leaves; at the last step, the learner's cut, the
+    // program's hidden until it is found or asked for.
     const practiceToggle = byId('practice-toggle');
     const practicePanel = byId('practice');
     const practiceStatus = byId('practice-status');
@@ -1361,11 +1363,36 @@
         }
         return fineRoutes[e];
     };
+    // A cubic piece lies within the box of its control points: only the
+    // edges whose box comes near the pointer are sampled.
+    const controlBoxes = [];
+    const nearBox = (e, at, reach) => {
+        if (!controlBoxes[e]) {
+            const line = edgeGroups[e].querySelector('path');
+            const numbers = ((line && line.getAttribute('d')) || '').match(/-?(?:\d+\.?\d*|\.\d+)(?:e[-+]?\d+)?/gi) || [];
+            const box = {left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity};
+            for (let i = 0; i + 1 < numbers.length; i += 2) {
+                const x = Number(numbers[i]);
+                const y = Number(numbers[i + 1]);
+                box.left = Math.min(box.left, x);
+                box.right = Math.max(box.right, x);
+                box.top = Math.min(box.top, y);
+                box.bottom = Math.max(box.bottom, y);
+            }
+            controlBoxes[e] = box;
+        }
+        const box = controlBoxes[e];
+        return unbent.has(e) || (at.x >= box.left - reach && at.x <= box.right + reach &&
+                                 at.y >= box.top - reach && at.y <= box.bottom + reach);
+    };
     const nearestEdge = (at) => {
         const reach = PICK_REACH_PX * at.perPixel;
         let best = -1;
         let bestDistance = reach;
         for (let e = 0; e < model.edgeCount; ++e) {
+            if (!nearBox(e, at, reach)) {
+                continue;
+            }
             const route = fineRouteOf(e);
             for (let i = 1; i < route.length; ++i) {
                 const a = route[i - 1];

@@ -1591,6 +1591,7 @@
         }
         nextButton.textContent = step === 0 ? 'First path' : step < model.pathCount ? 'Next path' : 'Find the cut';
         nextButton.disabled = unavailable !== null || step >= model.lastStep || isPending(step);
+        nextButton.parentNode.hidden = unavailable !== null || step >= model.lastStep;
         roomsBox.hidden = !answer;
         if (answer && roomsShownFor !== answer) {
             roomsShownFor = answer;

@@ -3,7 +3,10 @@
 // phase's levels, the breadth-first distances from s in the residual
 // network as the phase began (before its first path); the level graph,
 // the arcs with room that go from a level to the next; the header's
-// "Phase 2, path 3"; the residual view's note and its faded arcs; and the
+// "Phase 2, path 3"; the residual view of a path's step, which shows the
+// level graph with the rooms the path was found in (so a phase's first
+// step shows the level graph its search made), its note and its faded
+// arcs; and the
 // practice check that refuses an arc of the learner's path that does not go
 // one level up, naming the levels. model.js and page.js reach it only
 // through `model.levelGraph`, which attach() sets on a model whose paths
@@ -109,31 +112,44 @@ const MaxflowLevelGraph = ((M) => {
                 return 'Phase ' + span.phase + ', path ' + (k - span.first + 1) + ' of ' + span.count +
                        ' (augmenting path ' + (k + 1) + ' of ' + model.pathCount + ')';
             },
-            // The residual view at `step` under `flows`: {distances, note, kept}
-            // on a path's step, null on any other.
-            view: (step, flows) => {
+            // The residual view at `step`, where the page shows `flows`:
+            // {distances, note, kept, flows} on a path's step, null on any
+            // other. With `roomsBefore` the view shows the rooms the step's
+            // path was found in (`flows` of the result), so a phase's first
+            // step shows its level graph as the phase's search made it;
+            // without (a dense drawing, whose lines the page draws itself)
+            // the page's own.
+            view: (step, flows, roomsBefore) => {
                 if (step < 1 || step > model.pathCount) {
                     return null;
                 }
                 const k = step - 1;
                 const span = phaseSpan(model, k);
                 const distances = levels(k);
-                const kept = keptArcs(model, distances, flows);
-                let note = 'Level graph of phase ' + span.phase + ' of ' + phaseCount + ', after its path ' +
-                           (k - span.first + 1) + '. Beside each vertex: its level, its breadth-first ' +
-                           'distance from s when the phase began. Kept: the arcs with room that go ' +
-                           'exactly one level up; the others are faded. Every path of this phase has ' +
-                           distances[model.sink] + ' arcs.';
-                if (reachesSink(model, kept)) {
-                    note += ' The level graph still leads from s to t: the phase goes on.';
+                const before = M.flowsAt(model, k);
+                const after = BigInt64Array.from(before);
+                for (const [edge, change] of M.pathDelta(model, k)) {
+                    after[edge] += change;
+                }
+                const shown = roomsBefore ? before : flows;
+                const kept = keptArcs(model, distances, shown);
+                const which = 'path ' + (k - span.first + 1) + ' of ' + span.count;
+                let note = 'Level graph of phase ' + span.phase + ' of ' + phaseCount +
+                           (roomsBefore ? ', with the rooms its ' + which + ' is found in. '
+                                        : ', after its ' + which + '. ') +
+                           'Beside each vertex: its level, its breadth-first distance from s when the phase ' +
+                           'began. Kept: the arcs with room that go exactly one level up; the others are ' +
+                           'faded. Every path of this phase has ' + distances[model.sink] + ' arcs.';
+                if (reachesSink(model, keptArcs(model, distances, after))) {
+                    note += ' After this path the level graph still leads from s to t: the phase goes on.';
                 } else if (span.phase < phaseCount) {
-                    note += ' No path from s to t is left in it: the flow blocks it, and phase ' +
+                    note += ' After this path none is left in it from s to t: the flow blocks it, and phase ' +
                             (span.phase + 1) + ' builds a new level graph.';
                 } else {
-                    note += ' No path from s to t is left in it, and t cannot be reached at all: ' +
-                            'the flow is maximum.';
+                    note += ' After this path none is left in it from s to t, and t cannot be reached at ' +
+                            'all: the flow is maximum.';
                 }
-                return {distances, note, kept};
+                return {distances, note, kept, flows: shown};
             },
             // Why the learner's path for path k is not in its phase's level
             // graph (hops as model.js's pickedPath gives them), or null.
@@ -172,7 +188,39 @@ const MaxflowLevelGraph = ((M) => {
         });
     }
 
-    return {phaseOf, hasPhases, phaseSpan, keptArcs, reachesSink, attach, fadeArcs};
+    const setRoom = (group, room) => {
+        const shown = String(room > 0n ? room : 0n);
+        group.setAttribute('data-room', shown);
+        group.lastChild.textContent = shown;
+    };
+
+    // The residual view of `level` (view()'s, or null) on `arcs` (as
+    // fadeArcs takes them), where the page has drawn the rooms of `flows`:
+    // the arcs faded, and the rooms of the edges whose flow the view shows
+    // otherwise set to its own, those it set last time put back first.
+    function showLevelGraph(model, arcs, flows, level) {
+        fadeArcs(arcs, level && level.kept);
+        if (!arcs || !model.levelGraph) {
+            return;
+        }
+        const setFlow = (e, flow) => {
+            setRoom(arcs[e][0], model.capacities[e] - flow);
+            setRoom(arcs[e][1], flow);
+        };
+        for (const e of model.levelGraph.roomsSet || []) {
+            setFlow(e, flows[e]);
+        }
+        const set = [];
+        for (let e = 0; level && e < model.edgeCount; ++e) {
+            if (level.flows[e] !== flows[e]) {
+                setFlow(e, level.flows[e]);
+                set.push(e);
+            }
+        }
+        model.levelGraph.roomsSet = set;
+    }
+
+    return {phaseOf, hasPhases, phaseSpan, keptArcs, reachesSink, attach, fadeArcs, showLevelGraph};
 })(typeof MaxflowModel !== 'undefined' ? MaxflowModel : require('./model.js'));
 
 if (typeof module === 'object' && module && module.exports) {

@@ -527,9 +527,9 @@
         if (!model.dense) {
             dirtyForResidual.clear();
         }
-        const levels = model.levelGraph ? model.levelGraph.view(step, flows) : null;
+        const levels = model.levelGraph ? model.levelGraph.view(step, flows, residualArcs !== null) : null;
         if (model.levelGraph) {
-            MaxflowLevelGraph.fadeArcs(residualArcs, levels && levels.kept);
+            MaxflowLevelGraph.showLevelGraph(model, residualArcs, flows, levels);
         }
         const distances = levels ? levels.distances : M.residualDistances(model, flows);
         residualNote.textContent = levels ? levels.note

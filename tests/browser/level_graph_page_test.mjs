@@ -1,10 +1,10 @@
 // Drives the page of Dinic's run of Example D (examples/example_d.max) in
 // Chromium: each path's phase in the run's island (and none in Edmonds-Karp's
 // page of the same file), the legend's level graph; the header names each step's phase and its path within it;
-// in the residual view a path's step shows its phase's level graph (each
-// vertex's level beside it, the arcs that do not go one level up faded,
-// those that do kept) and the note says which phase; step 0 and the cut
-// fade nothing; and "Your turn" takes a path of the level graph and refuses
+// in the residual view a path's step shows its phase's level graph with the
+// rooms the path was found in (each vertex's level beside it, the arcs that
+// do not go one level up faded, those that do kept) and the note says which
+// phase; step 0 and the cut fade nothing and show their own rooms; and "Your turn" takes a path of the level graph and refuses
 // one with an arc that stays on its level, naming the levels. Any console
 // error, page error or request leaving the file fails the test.
 //   node level_graph_page_test.mjs PAGE_DIR      (MAXFLOW_CHROMIUM: the browser)
@@ -30,6 +30,7 @@ const look = (page) => page.evaluate(() => {
     fadedOpacity: arcs.filter((g) => g.classList.contains('off-level'))
       .map((g) => getComputedStyle(g).opacity),
     distances: [...document.querySelectorAll('#distances text.distance')].map((t) => t.textContent),
+    rooms: Object.fromEntries(arcs.map((g) => [name(g), g.querySelector('text').textContent])),
   };
 });
 
@@ -67,16 +68,20 @@ test('each step names its phase, and a path\'s step shows its phase\'s level gra
   await t.test('phase 1\'s first step: levels by distance, arcs not one level up faded', async () => {
     await page.click('#next');
     const state = await look(page);
-    assert.match(state.note, /^Level graph of phase 1 of 2, after its path 1\. /);
+    assert.match(state.note, /^Level graph of phase 1 of 2, with the rooms its path 1 of 4 is found in\. /);
     // Edges by number: 1 -> 2 is 0, 2 -> 4 is 6, 3 -> 5 is 8, 7 -> 4 is 13.
     // Levels s 0; 2, 4, 6 at 1; 3, 5, 7 at 2; t 3.
     assert.deepEqual(state.distances, ['0', '1', '2', '1', '2', '1', '2', '3']);
-    for (const arc of ['6:forward', '8:forward', '13:forward', '1:backward']) {
+    for (const arc of ['6:forward', '8:forward', '13:forward']) {
       assert.ok(state.faded.includes(arc), arc + ' is faded');
     }
-    for (const arc of ['0:forward', '3:forward', '7:forward', '11:forward']) {
+    for (const arc of ['0:forward', '1:forward', '3:forward', '7:forward', '11:forward']) {
       assert.ok(state.kept.includes(arc), arc + ' is kept');
     }
+    // The rooms path 1 was found in: 2 -> 3 (edge 1) still has all of its 9,
+    // and nothing can be sent back yet.
+    assert.equal(state.rooms['1:forward'], '9');
+    assert.ok(state.kept.every((arc) => arc.endsWith(':forward')));
     assert.ok(state.fadedOpacity.every((opacity) => Number(opacity) < 0.5), 'faded arcs are faint');
   });
   await t.test('phase 2\'s step shows phase 2\'s levels', async () => {
@@ -84,7 +89,7 @@ test('each step names its phase, and a path\'s step shows its phase\'s level gra
       await page.click('#next');
     }
     const state = await look(page);
-    assert.match(state.note, /^Level graph of phase 2 of 2, after its path 1\. .*the flow is maximum\.$/);
+    assert.match(state.note, /^Level graph of phase 2 of 2, with the rooms its path 1 of 1 is found in\. .*the flow is maximum\.$/);
     assert.deepEqual(state.distances, ['0', '5', '6', '3', '4', '1', '2', '5']);
     assert.ok(state.faded.length > 0);
   });
@@ -93,6 +98,10 @@ test('each step names its phase, and a path\'s step shows its phase\'s level gra
     const state = await look(page);
     assert.deepEqual(state.faded, []);
     assert.match(state.note, /^Residual network of the final flow/);
+    // The final rooms again: 2 -> 3 is full, and 3 -> 2 has its 9.
+    assert.equal(state.rooms['1:forward'], undefined);
+    assert.equal(state.rooms['1:backward'], '9');
+    assert.equal(state.rooms['13:forward'], '3', '7 -> 4 carries phase 2\'s 3 of its 6');
   });
   await page.close();
 });

@@ -1,7 +1,8 @@
 // A run in phases on the page (formats/page/level_graph.js) under Node:
 // each path's phase and the header's "Phase 2, path 1"; each phase's levels,
 // the breadth-first distances as the phase began; the arcs kept (one level
-// up, with room) and faded; the residual note at a phase's end; practice
+// up, with room) and faded, with the rooms a path was found in or the
+// page's own; the residual note at a phase's end; practice
 // refusing an arc that does not go one level up, naming the levels; and a
 // run without phases left as it was. The network is Example D with
 // Dinic's run of it (as the program records it: four paths of three arcs in
@@ -83,17 +84,33 @@ test('the level graph keeps the arcs with room one level up and fades the rest',
   assert.equal(view.kept.back[edge(1, 2)], 0, '2 -> 1 (cancelling) goes down a level');
   assert.equal(view.kept.along[edge(1, 4)], 1);
   assert.deepEqual([...view.distances], [0, 1, 2, 1, 2, 1, 2, 3]);
-  assert.match(view.note, /^Level graph of phase 1 of 2, after its path 1\. /);
-  assert.match(view.note, /Every path of this phase has 3 arcs\. The level graph still leads from s to t/);
+  assert.match(view.note, /^Level graph of phase 1 of 2, after its path 1 of 4\. /);
+  assert.match(view.note, /Every path of this phase has 3 arcs\. After this path the level graph still leads from s to t/);
   assert.equal(model.levelGraph.view(0, flowsAfter(0)), null, 'step 0 is no path\'s');
   assert.equal(model.levelGraph.view(6, flowsAfter(5)), null, 'nor is the cut\'s');
 });
 
+test('with the rooms before the path, a phase\'s first step shows the level graph its search made', () => {
+  const model = exampleDModel(dinicPaths, 'dinic');
+  const edge = (tail, head) => exampleDEdges.findIndex(([t, h]) => t === tail && h === head);
+  const first = model.levelGraph.view(1, flowsAfter(1), true);
+  assert.deepEqual([...first.flows], exampleDFlowsAfter[0].map(BigInt), 'the flows before path 1');
+  assert.equal(first.kept.along[edge(1, 2)], 1, '1 -> 2 has its whole room before path 1');
+  assert.equal(first.kept.along[edge(1, 3)], 0, '1 -> 3 stays on level 1 all the same');
+  assert.match(first.note, /^Level graph of phase 1 of 2, with the rooms its path 1 of 4 is found in\. /);
+  // Phase 2's first step, after phase 1 has blocked its level graph.
+  const second = model.levelGraph.view(5, flowsAfter(5), true);
+  assert.deepEqual([...second.flows], exampleDFlowsAfter[4].map(BigInt));
+  assert.equal(second.kept.along[edge(6, 3)], 1, '6 -> 3 goes from level 2 to 3 in phase 2');
+  assert.equal(second.kept.back[edge(1, 4)], 1, '4 -> 1 goes from level 4 to 5: kept, though it leads nowhere');
+});
+
 test('the note says when a phase\'s flow blocks its level graph and when the flow is maximum', () => {
   const model = exampleDModel(dinicPaths, 'dinic');
-  assert.match(model.levelGraph.view(4, flowsAfter(4)).note,
-               /No path from s to t is left in it: the flow blocks it, and phase 2 builds a new level graph\.$/);
-  assert.match(model.levelGraph.view(5, flowsAfter(5)).note, /t cannot be reached at all: the flow is maximum\.$/);
+  assert.match(model.levelGraph.view(4, flowsAfter(4), true).note,
+               /After this path none is left in it from s to t: the flow blocks it, and phase 2 builds a new level graph\.$/);
+  assert.match(model.levelGraph.view(5, flowsAfter(5), true).note,
+               /t cannot be reached at all: the flow is maximum\.$/);
 });
 
 test('practice refuses an arc that does not go one level up, naming the levels', () => {
@@ -115,7 +132,8 @@ test('practice refuses an arc that does not go one level up, naming the levels',
 
 test('the faded arcs are those the level graph does not keep, and none off a path\'s step', () => {
   const model = exampleDModel(dinicPaths, 'dinic');
-  const group = () => ({ classes: new Set(), style: { opacity: '' },
+  const group = () => ({ classes: new Set(), style: { opacity: '' }, room: '', lastChild: { textContent: '' },
+                         setAttribute(name, value) { this.room = value; },
                          classList: { toggle(name, on) { this.owner.classes[on ? 'add' : 'delete'](name); } } });
   const arcs = exampleDEdges.map(() => [group(), group()]);
   arcs.forEach((pair) => pair.forEach((g) => { g.classList.owner = g; }));
@@ -129,4 +147,14 @@ test('the faded arcs are those the level graph does not keep, and none off a pat
   LG.fadeArcs(arcs, null);
   assert.ok(arcs.every((pair) => pair.every((g) => !g.classes.has('off-level') && g.style.opacity === '')));
   LG.fadeArcs(null, view.kept);  // a view not yet built is left alone
+  // The rooms: path 1's edges shown as before it, then put back.
+  const before = model.levelGraph.view(1, flowsAfter(1), true);
+  LG.showLevelGraph(model, arcs, flowsAfter(1), before);
+  assert.deepEqual(arcs.map((pair) => pair[0].room).slice(0, 3), ['10', '9', '10']);
+  assert.equal(arcs[0][1].lastChild.textContent, '0');
+  assert.equal(arcs[5][0].room, '', 'an edge whose flow the path left alone is the page\'s to draw');
+  LG.showLevelGraph(model, arcs, flowsAfter(1), null);
+  assert.deepEqual(arcs.map((pair) => pair[0].room).slice(0, 3), ['1', '0', '1']);
+  assert.equal(arcs[0][1].lastChild.textContent, '9');
+  assert.ok(arcs.every((pair) => pair.every((g) => !g.classes.has('off-level'))));
 });

@@ -68,7 +68,7 @@ const char* const kLegendLevelGraph = R"html(<h2>Level graph (each phase)</h2>
 <ul>
 <li><svg viewBox="0 0 44 20"><line x1="2" y1="10" x2="34" y2="10" stroke="#2e7d32" stroke-width="2" opacity="0.2"/><polygon points="42,10 33,5 33,15" fill="#2e7d32" opacity="0.2"/></svg>faded arc: it does not go one level up, so it is not in the phase's level graph</li>
 </ul>
-<p>On a path's step the residual view shows its phase's level graph: beside each vertex its level, its breadth-first distance from s when the phase began. The phase's paths use only the arcs from a level to the next.</p>
+<p>On a path's step the residual view shows its phase's level graph with the rooms the path was found in: beside each vertex its level, its breadth-first distance from s when the phase began. The phase's paths use only the arcs from a level to the next.</p>
 )html";
 
 // The cut, the residual view and the controls.

@@ -1204,7 +1204,7 @@
         }
         answer.picked = new Set(picked);
         answer.comparison = M.practiceComparison(model, k, answer);
-        answer.rooms = {typed: [], message: ''};
+        answer.rooms = {typed: [], message: '', done: false};
         answers[k] = answer;
         const focused = document.activeElement;
         settle();
@@ -1223,6 +1223,7 @@
         if (!on) {
             showPicks(new Set());
             nodeGroups.forEach((group) => group.classList.remove('marked'));
+            askRooms(null);
         }
         clearPicks();
         settle();
@@ -1487,8 +1488,32 @@
         if (!answer) {
             return;
         }
-        answer.rooms.message = M.checkRoomUpdates(updates, answer.rooms.typed).message;
+        const verdict = M.checkRoomUpdates(updates, answer.rooms.typed);
+        answer.rooms.message = verdict.message;
+        answer.rooms.done = verdict.complete;
         showPractice();
+    };
+    // Until the learner has checked or filled in the rooms, the residual
+    // view shows the path's arcs with "?" for their rooms (those left with
+    // none too), so that it gives no answer away.
+    let askedArcs = [];
+    const askRooms = (answer) => {
+        for (const group of askedArcs) {
+            group.lastChild.textContent = group.getAttribute('data-room');
+            group.classList.remove('room-asked');
+        }
+        askedArcs = [];
+        if (!answer || answer.rooms.done || !toggle.checked || !residualArcs) {
+            return;
+        }
+        for (const u of updates) {
+            const group = residualArcs[u.edge].find((arc) => arc.getAttribute('data-from') === String(u.from));
+            if (group) {
+                group.lastChild.textContent = '?';
+                group.classList.add('room-asked');
+                askedArcs.push(group);
+            }
+        }
     };
     const fillRooms = () => {
         const answer = answers[step - 1];
@@ -1501,6 +1526,7 @@
         });
         answer.rooms.message = 'As the program does it: each arc the path crossed loses the bottleneck, ' +
                                'each arc back gains it.';
+        answer.rooms.done = true;
         showPractice();
     };
     const toggleMark = (v) => {
@@ -1618,6 +1644,7 @@
             });
             roomList.replaceChildren(fragment);
         }
+        askRooms(answer);
         const onCut = practising && !unavailable && step === model.lastStep;
         cutBox.hidden = !onCut;
         const open = isCutPending();
@@ -1805,7 +1832,10 @@
     byId('previous').addEventListener('click', () => moveTo(step - 1));
     byId('next').addEventListener('click', () => moveTo(step + 1));
     slider.addEventListener('input', () => moveTo(Number(slider.value)));
-    toggle.addEventListener('change', showResidual);
+    toggle.addEventListener('change', () => {
+        showResidual();
+        showPractice();
+    });
     byId('fit').addEventListener('click', () => fit());
     byId('zoom-in').addEventListener('click', () => zoomBy(1.25));
     byId('zoom-out').addEventListener('click', () => zoomBy(0.8));

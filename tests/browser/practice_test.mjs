@@ -4,7 +4,7 @@
 // in at most 40 key presses, clicks that pick the edge whose line is nearest
 // (the midpoints of 50 edges of a 30-vertex drawing, drawn dense), the
 // rooms a path leaves (typed and checked, or filled in as the program does
-// it, matching the residual view) and the cut (marked by clicks and by
+// it, matching the residual view, which shows "?" on those arcs until then) and the cut (marked by clicks and by
 // keys, checked against the program's).
 //   node practice_test.mjs PAGE_DIR      (MAXFLOW_CHROMIUM: the browser)
 import { test } from 'node:test';
@@ -152,6 +152,16 @@ test('the rooms a path leaves are checked arc by arc, with the rule and its arit
     .map((item) => item.textContent));
   assert.deepEqual(arcs, [`0 ${R} 1 (crossed), was 10:`, `1 ${R} 0 (back), was 0:`, `1 ${R} 2 (crossed), was 9:`,
     `2 ${R} 1 (back), was 0:`, `2 ${R} 7 (crossed), was 10:`, `7 ${R} 2 (back), was 0:`]);
+  // The residual view asks too: the path's arcs show "?", the one left without room as well.
+  const shownRooms = () => page.evaluate(() => [...document.querySelectorAll('#practice-room-list input')]
+    .map((input) => {
+      const [from, to] = input.dataset.arc.split('-');
+      const arc = [...document.querySelectorAll('g.residual-arc')]
+        .find((group) => group.dataset.from === from && group.dataset.to === to);
+      return `${arc.querySelector('text').textContent} ${getComputedStyle(arc).display !== 'none'}`;
+    }));
+  await page.check('#residual-toggle');
+  assert.deepEqual(await shownRooms(), Array(6).fill('? true'));
   const typed = ['1', '9', '9', '0', '1', '9'];
   const inputs = page.locator('#practice-room-list input');
   for (const [i, value] of typed.entries()) await inputs.nth(i).fill(value);
@@ -159,7 +169,8 @@ test('the rooms a path leaves are checked arc by arc, with the rule and its arit
   assert.ok((await status(page)).endsWith(`2 rooms are wrong: 1 ${R} 2: you typed 9, the room is 0 (forward room ` +
     `falls by the bottleneck: 9 - 9 = 0); 2 ${R} 1: you typed 0, the room is 9 (backward room rises by it: ` +
     '0 + 9 = 9).'), await status(page));
-  await page.check('#residual-toggle');
+  assert.deepEqual(await shownRooms(), ['1 true', '9 true', '0 false', '9 true', '1 true', '9 true'],
+    'once checked, the residual view shows the rooms');
   await page.click('#practice-rooms-fill');
   const filled = await page.evaluate(() => [...document.querySelectorAll('#practice-room-list input')]
     .map((input) => {

@@ -633,7 +633,7 @@ const MaxflowModel = (() => {
     // What the list of edges says of edge e: its ends, flow and room.
     function edgeEntryText(model, e, flows) {
         const along = roomAlong(model, e, flows);
-        return shownId(model, model.tails[e]) + ' ' + FORWARD + ' ' + shownId(model, model.heads[e]) + ': flow ' +
+        return calledBy(model, model.tails[e]) + ' ' + FORWARD + ' ' + calledBy(model, model.heads[e]) + ': flow ' +
                grouped(flows[e]) + '/' + grouped(model.capacities[e]) + ', room ' + grouped(along > 0n ? along : 0n);
     }
 
@@ -695,19 +695,21 @@ const MaxflowModel = (() => {
     function roomUpdates(model, k, flowsBefore) {
         const bottleneck = model.bottlenecks[k];
         const updates = [];
+        const name = (id) => calledBy(model, vertexOf(model, id));
         for (const hop of pathHops(model, k)) {
             const along = roomOf(model, hop, flowsBefore);
             const back = hop.forward ? roomBack(model, hop.edge, flowsBefore)
                                      : roomAlong(model, hop.edge, flowsBefore);
-            updates.push({from: hop.from, to: hop.to, edge: hop.edge, crossed: true, bottleneck,
-                          before: along, after: along - bottleneck});
-            updates.push({from: hop.to, to: hop.from, edge: hop.edge, crossed: false, bottleneck,
-                          before: back, after: back + bottleneck});
+            const [from, to] = [name(hop.from), name(hop.to)];
+            updates.push({from: hop.from, to: hop.to, name: from + ' ' + FORWARD + ' ' + to, edge: hop.edge,
+                          crossed: true, bottleneck, before: along, after: along - bottleneck});
+            updates.push({from: hop.to, to: hop.from, name: to + ' ' + FORWARD + ' ' + from, edge: hop.edge,
+                          crossed: false, bottleneck, before: back, after: back + bottleneck});
         }
         return updates;
     }
 
-    const arcName = (update) => update.from + ' ' + FORWARD + ' ' + update.to;
+    const arcName = (update) => update.name;
     function roomRule(update) {
         const b = grouped(update.bottleneck);
         return update.crossed
@@ -785,7 +787,7 @@ const MaxflowModel = (() => {
 
     function checkCut(model, flows, side) {
         const {reached, order, parentEdge} = reachedWithArcs(model, flows);
-        const id = (v) => shownId(model, v);
+        const id = (v) => calledBy(model, v);
         const capacity = cutCapacityOf(model, side);
         const against = "Your cut's capacity is " + grouped(capacity) + '; the flow is ' + grouped(model.value) + '.';
         let why = null;

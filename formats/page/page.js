@@ -1271,11 +1271,11 @@
     };
     const walkText = () => {
         const {end, walk} = M.walkTo(model, flows, picked);
-        let text = String(M.shownId(model, model.source));
+        let text = String(M.calledBy(model, model.source));
         let at = model.source;
         for (const e of walk) {
             at = model.tails[e] === at ? model.heads[e] : model.tails[e];
-            text += ' ' + M.FORWARD + ' ' + M.shownId(model, at);
+            text += ' ' + M.FORWARD + ' ' + M.calledBy(model, at);
         }
         return end === model.sink ? 'Your path: ' + text + '. Now type its bottleneck.'
                                   : 'Your walk from s: ' + text + '. Type the next vertex.';
@@ -1576,6 +1576,7 @@
         vertexButtons = nodeGroups.map((group, v) => {
             const button = element('button', {type: 'button', 'data-vertex': String(v), 'aria-pressed': 'false'},
                                    element('li', {}, vertexList), 'Vertex ' + M.shownId(model, v) +
+                                   (M.calledBy(model, v) !== M.shownId(model, v) ? ' ' + M.calledBy(model, v) : '') +
                                    (v === model.source ? ' (s)' : v === model.sink ? ' (t)' : ''));
             button.tabIndex = v === vertexRoving ? 0 : -1;
             button.addEventListener('click', () => toggleMark(v));
@@ -1625,7 +1626,7 @@
             const fragment = document.createDocumentFragment();
             roomInputs = updates.map((u, i) => {
                 const item = element('li', {}, fragment);
-                const name = u.from + ' ' + M.FORWARD + ' ' + u.to;
+                const name = u.name;
                 element('span', {}, item, name + (u.crossed ? ' (crossed)' : ' (back)') + ', was ' +
                                           M.grouped(u.before) + ':');
                 const input = element('input', {type: 'text', inputmode: 'numeric', 'aria-label': 'New room of ' + name,

@@ -630,3 +630,14 @@ test('typing a vertex extends the picked walk from s by the edge to it, an arc w
   assert.equal(cancel.choices.get(1), 1, '2 reaches 1 against 1 -> 2, which carries flow');
   assert.equal(M.edgeEntryText(model, 1, M.flowsAt(model, 1)), `1 ${R} 2: flow 9/9, room 0`);
 });
+
+test('the rooms, the cut and the list of edges call the vertices by their names where the input gives them', () => {
+  const model = islands(exampleD);
+  model.steps.names = ['s', 'a', 'b', 'c', 'd', 'e', 'f', 't'];
+  const updates = M.roomUpdates(model, 0, M.flowsAt(model, 0));
+  assert.equal(M.checkRoomUpdates(updates, ['1', '9', '9', '9', '1', '9']).message, `One room is wrong: a ${R} b: ` +
+    'you typed 9, the room is 0 (forward room falls by the bottleneck: 9 - 9 = 0).');
+  assert.ok(M.checkCut(model, model.finalFlows, new Set([0, 5, 6])).message.includes(
+    `vertex c is reachable: the arc f ${R} c still has room 3 from source-side vertex f.`));
+  assert.equal(M.edgeEntryText(model, 1, M.flowsAt(model, 0)), `a ${R} b: flow 0/9, room 9`);
+});

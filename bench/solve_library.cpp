@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     }
     const maxflow::Capacity value = result.value;
     const std::string algorithm = result.algorithm;
+    // cppcheck-suppress unreadVariable ; frees the flows before the arrays below are made
     result = maxflow::Result{};
 
     const maxflow::Network& network = problem.network;

@@ -527,7 +527,9 @@
         if (!model.dense) {
             dirtyForResidual.clear();
         }
-        const levels = model.levelGraph ? model.levelGraph.view(step, flows, residualArcs !== null) : null;
+        // Practice asks the rooms a path leaves, so it keeps the page's own.
+        const roomsBefore = residualArcs !== null && !body.classList.contains('practising');
+        const levels = model.levelGraph ? model.levelGraph.view(step, flows, roomsBefore) : null;
         if (model.levelGraph) {
             MaxflowLevelGraph.showLevelGraph(model, residualArcs, flows, levels);
         }

@@ -136,6 +136,15 @@ test('Your turn takes the level graph\'s paths and refuses an arc that stays on 
                'Phase 1, path 1 of 4 (augmenting path 1 of 5): your turn');
   const right = await answer(page, [0, 1, 2], '9');
   assert.match(right.status, /^Right: a shortest augmenting path, bottleneck 9\./);
+  // Practice asks the rooms the path leaves, so the residual view keeps them.
+  await page.check('#residual-toggle');
+  const residual = await page.evaluate(() => ({
+    note: document.getElementById('residual-note').textContent,
+    room: document.querySelector('.residual-arc[data-edge="1"][data-direction="forward"]').dataset.room,
+  }));
+  assert.match(residual.note, /^Level graph of phase 1 of 2, after its path 1 of 4\. /);
+  assert.equal(residual.room, '0', '2 -> 3 is full after the path');
+  await page.uncheck('#residual-toggle');
   await page.click('#next');
   // 1 -> 2 -> 4 -> 5 -> 8: every arc has room, but 2 -> 4 stays on level 1.
   const sideways = await answer(page, [0, 6, 4, 5], '1');

@@ -641,3 +641,13 @@ test('the rooms, the cut and the list of edges call the vertices by their names 
     `vertex c is reachable: the arc f ${R} c still has room 3 from source-side vertex f.`));
   assert.equal(M.edgeEntryText(model, 1, M.flowsAt(model, 0)), `a ${R} b: flow 0/9, room 9`);
 });
+
+test('of two edges to the typed vertex, the walk takes the one with room', () => {
+  const model = islands({
+    n: 3, source: 0, sink: 2, edges: [[0, 1, 5], [1, 0, 5], [1, 2, 5]],
+    paths: [{ vertices: [0, 1, 2], bottleneck: 5 }], sourceSide: [0], flows: [5, 0, 5],
+  });
+  assert.equal(M.walkTo(model, BigInt64Array.from([0n, 0n, 0n]), new Set()).choices.get(1), 0, 'along 0 -> 1');
+  assert.equal(M.walkTo(model, BigInt64Array.from([5n, 3n, 0n]), new Set()).choices.get(1), 1,
+    '0 -> 1 is full: against 1 -> 0, cancelling its flow');
+});

@@ -1550,6 +1550,11 @@
     function buildExercises() {
         const answerRow = practiceInput.closest('p');
         practicePanel.insertBefore(practiceList.previousElementSibling, answerRow);
+        const keys = element('p', {id: 'practice-keys'}, null, 'In the list, the arrows move, Enter picks, and ' +
+                             'typing a vertex\u2019s id picks the edge to it from the end of your walk from s ' +
+                             '(Backspace takes it back).');
+        practicePanel.insertBefore(keys, answerRow);
+        practiceList.setAttribute('aria-describedby', 'practice-keys');
         practicePanel.insertBefore(practiceList, answerRow);
         const nextRow = element('p', {class: 'practice-next'}, null);
         nextButton = element('button', {type: 'button', id: 'practice-next'}, nextRow, 'Next path');

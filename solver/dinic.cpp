@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/path_keeper.h"
 #include "solver/residual_network.h"
 #include "solver/solvable.h"
 
@@ -14,71 +15,6 @@ namespace {
 constexpr std::int32_t kUnreached = -1;
 
 std::size_t at(std::int32_t node) { return static_cast<std::size_t>(node); }
-
-// The paths of a run as Edmonds-Karp keeps them: each to onAugment, and
-// kept while the crossings stay within the budget.
-class PathKeeper {
-public:
-    PathKeeper(const ResidualNetwork& keptNetwork, const SolveOptions& solveOptions)
-        : network(keptNetwork), options(solveOptions), recording(solveOptions.recordPaths) {
-        if (recording || options.onAugment) {
-            edgeOfArc = network.edgeOfArcs();
-        }
-    }
-
-    void augmented(const std::vector<std::uint32_t>& pathArcs, std::int64_t bottleneck,
-                   std::int32_t phase) {
-        crossings += static_cast<std::int64_t>(pathArcs.size());
-        ++found;
-        if (recording && crossings > options.crossingBudget) {
-            // Past the budget the kept paths are no use to anyone: free them now.
-            recording = false;
-            overBudget = true;
-            std::vector<AugmentingPath>().swap(paths);
-            if (!options.onAugment) {
-                std::vector<std::uint32_t>().swap(edgeOfArc);
-            }
-        }
-        if (!recording && !options.onAugment) {
-            return;
-        }
-        AugmentingPath path;
-        path.bottleneck = bottleneck;
-        path.phase = phase;
-        path.crossings.reserve(pathArcs.size());
-        for (const std::uint32_t a : pathArcs) {
-            const std::uint32_t edge = edgeOfArc[a];
-            path.crossings.push_back({edge, network.forwardArc(edge) == a});
-        }
-        if (options.onAugment) {
-            options.onAugment(path);
-        }
-        if (recording) {
-            paths.push_back(std::move(path));
-        }
-    }
-
-    std::int64_t pathCount() const { return found; }
-
-    void fill(FlowResult& result) {
-        result.paths = std::move(paths);
-        result.pathsRecorded = recording;
-        result.pathCount = found;
-        result.crossingCount = crossings;
-        result.pathsOverBudget = overBudget;
-        result.crossingBudget = options.crossingBudget;
-    }
-
-private:
-    const ResidualNetwork& network;
-    const SolveOptions& options;
-    bool recording;
-    bool overBudget = false;
-    std::int64_t crossings = 0;
-    std::int64_t found = 0;
-    std::vector<std::uint32_t> edgeOfArc;
-    std::vector<AugmentingPath> paths;
-};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/path_keeper.h"
 #include "solver/residual_network.h"
 #include "solver/solvable.h"
 
@@ -23,14 +24,7 @@ FlowResult solveEdmondsKarp(const FlowProblem& problem, const SolveOptions& opti
     const std::int32_t n = network.nodeCount();
     const std::int32_t source = problem.source;
     const std::int32_t sink = problem.sink;
-    std::vector<AugmentingPath> paths;
-    bool recording = options.recordPaths;
-    bool overBudget = false;
-    std::int64_t crossings = 0;
-    std::vector<std::uint32_t> edgeOfArc;
-    if (recording || options.onAugment) {
-        edgeOfArc = network.edgeOfArcs();
-    }
+    PathKeeper keeper(network, options);
     ResidualArc* const arcs = network.arcData();
     const std::uint32_t* const first = network.firstData();
     std::vector<std::uint32_t> arcInto(at(n), ResidualNetwork::kNoArc);
@@ -38,7 +32,6 @@ FlowResult solveEdmondsKarp(const FlowProblem& problem, const SolveOptions& opti
     std::vector<std::int32_t> queue;
     queue.reserve(at(n));
     std::vector<std::uint32_t> pathArcs;
-    std::int64_t found = 0;
     for (;;) {
         // Only the nodes the last search queued carry its marks.
         for (const std::int32_t v : queue) {
@@ -75,42 +68,13 @@ FlowResult solveEdmondsKarp(const FlowProblem& problem, const SolveOptions& opti
         for (const std::uint32_t a : pathArcs) {
             sendAlong(arcs, arcs[a], bottleneck);
         }
-        crossings += static_cast<std::int64_t>(pathArcs.size());
-        if (recording && crossings > options.crossingBudget) {
-            // Past the budget the kept paths are no use to anyone: free them now.
-            recording = false;
-            overBudget = true;
-            std::vector<AugmentingPath>().swap(paths);
-            if (!options.onAugment) {
-                std::vector<std::uint32_t>().swap(edgeOfArc);
-            }
-        }
-        if (recording || options.onAugment) {
-            AugmentingPath path;
-            path.bottleneck = bottleneck;
-            path.crossings.reserve(pathArcs.size());
-            for (auto a = pathArcs.rbegin(); a != pathArcs.rend(); ++a) {
-                const std::uint32_t edge = edgeOfArc[*a];
-                path.crossings.push_back({edge, network.forwardArc(edge) == *a});
-            }
-            if (options.onAugment) {
-                options.onAugment(path);
-            }
-            if (recording) {
-                paths.push_back(std::move(path));
-            }
-        }
-        ++found;
+        std::reverse(pathArcs.begin(), pathArcs.end());  // found from the sink back
+        keeper.augmented(pathArcs, bottleneck, 0);
         if (options.progress) {
-            options.progress("augmenting", found, "paths");
+            options.progress("augmenting", keeper.pathCount(), "paths");
         }
     }
     FlowResult result = network.result(problem, "edmonds-karp");
-    result.paths = std::move(paths);
-    result.pathsRecorded = recording;
-    result.pathCount = found;
-    result.crossingCount = crossings;
-    result.pathsOverBudget = overBudget;
-    result.crossingBudget = options.crossingBudget;
+    keeper.fill(result);
     return result;
 }

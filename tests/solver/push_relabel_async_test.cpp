@@ -18,6 +18,7 @@
 #include "solver/solvers.h"
 #include "tests/solver/families.h"
 #include "tests/solver/flow_checks.h"
+#include "tests/solver/forced_tunings.h"
 #include "tests/solver/thread_families.h"
 
 namespace {
@@ -163,21 +164,6 @@ INSTANTIATE_TEST_SUITE_P(Threads, PushRelabelDischargeOnThreads, ::testing::Valu
                          [](const ::testing::TestParamInfo<int>& threads) {
                              return std::to_string(threads.param) + "_threads";
                          });
-
-// Every run of phase one by `bands` bands (0: three a thread), however
-// little the runs share the work out.
-PushRelabelTuning byBands(int bands, std::int64_t run = 0, std::int32_t buckets = 65536) {
-    PushRelabelTuning tuning;
-    tuning.bandDischarge = true;
-    tuning.bands = bands;
-    tuning.bandRun = run;
-    tuning.bandBuckets = buckets;
-    tuning.bandSpread = 0;
-    tuning.bandActive = 0;
-    tuning.bandMinEdges = 0;
-    tuning.bandMinThreads = 0;
-    return tuning;
-}
 
 struct BandsCase {
     int threads;

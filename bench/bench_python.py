@@ -6,6 +6,7 @@ networkx's maximum_flow_value (preflow-push).
     bench/bench_python.sh [options]      (builds the tools and the module first)
     bench_python.py --tools DIR [--runs 3] [--families LIST] [--sizes 1e6n,1e7a]
                     [--orders generated,shuffled] [--seeds 0,1] [--limit 60]
+                    [--peers scipy-ek,scipy-dinic,igraph,networkx] [--peer-runs RUNS]
 
 For each family, size, seed and arc order (bench/generate_family, the named
 scales 1e6n and 1e7a as bench/bench_dimacs.sh gives them) the problem is
@@ -31,12 +32,14 @@ the clock:
 A run past the limit (seconds of the timed call; --limit) is killed and shown
 as "> LIMIT", and that solver is not run again on the family ("> LIMIT*").
 Every solver must find the same value, or the script stops. Runs take turns,
-RUNS rounds, and a cell is the median; a peer whose first run took more than
-three times the fastest peer's first run is not run again (one run shows it is
-not the fastest). The tables give the module's time and the program's, their
-ratio, the fastest peer and its time, the module's time as a share of it, and
-the module's memory as a share of the arrays plus the program's; a second table
-gives every peer's time and the memory in MB.
+RUNS rounds (the peers --peer-runs), and a cell is the median; a peer whose
+first run took more than three times the fastest peer's first run is not run
+again (one run shows it is not the fastest; marked '). The tables give the
+module's time and the program's, their ratio, the fastest peer and its time,
+the module's time as a share of it, and the module's memory as a share of the
+arrays plus the program's; a second table gives every peer's time, the memory
+in MB and the library's addArcs time. Each problem's rows are also printed as
+it is done, with the load average then.
 
 One solver runs at a time; the module and the program on "every core" use what
 the machine has, so two cores do. The first line says how many there were.
@@ -47,7 +50,6 @@ from __future__ import annotations
 import argparse
 import json
 import os
-import resource
 import selectors
 import shutil
 import signal
@@ -90,12 +92,23 @@ def _resident_kilobytes() -> int:
         return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE") // 1024
 
 
+def _peak_resident_kilobytes() -> int:
+    """The process's own peak (VmHWM). getrusage's ru_maxrss would not do: Linux
+    carries it across exec, so it is never less than the driver's size at the fork."""
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise SystemExit("bench_python: no VmHWM in /proc/self/status")
+
+
 def _load(folder: str):
     import numpy as np
 
     with open(os.path.join(folder, "problem.json")) as meta:
         problem = json.load(meta)
-    arrays = [np.load(os.path.join(folder, name + ".npy")) for name in ("tails", "heads", "capacities")]
+    arrays = [np.load(os.path.join(folder, name + ".npy"))
+              for name in ("tails", "heads", "capacities")]
     return problem, arrays
 
 
@@ -137,7 +150,7 @@ def child(kind: str, folder: str, threads: Optional[int]) -> None:
         result = mf.solve(problem["nodes"], tails, heads, capacities, problem["source"],
                           problem["sink"], threads=threads)
         seconds = time.perf_counter() - start
-        peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+        peak = _peak_resident_kilobytes()
         _report(value=int(result.value), seconds=seconds, memory_kb=peak - base,
                 algorithm=result.algorithm)
         return
@@ -249,7 +262,8 @@ def seconds_cell(seconds: Optional[float]) -> str:
 
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--tools", required=True, help="the benchmark tools' folder (build/bench/bench)")
+    parser.add_argument("--tools", required=True,
+                        help="the benchmark tools' folder (build/bench/bench)")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--families", default=DEFAULT_FAMILIES)
     parser.add_argument("--sizes", default="1e6n,1e7a")
@@ -258,6 +272,9 @@ def main() -> None:
                         help="offsets added to each family's fixed seed, one problem each")
     parser.add_argument("--limit", type=float, default=60.0, help="seconds a timed call may take")
     parser.add_argument("--peers", default=",".join(PEERS))
+    parser.add_argument("--peer-runs", type=int, default=None,
+                        help="runs of each peer (default RUNS): peers take far longer than the "
+                             "module, so their spread matters less")
     parser.add_argument("--child", nargs=3, metavar=("KIND", "FOLDER", "THREADS"),
                         help=argparse.SUPPRESS)
     options = parser.parse_args()
@@ -280,6 +297,7 @@ def main() -> None:
             raise SystemExit(f"bench_python: unknown peer {peer!r} ({', '.join(PEERS)})")
     seeds = [int(seed) for seed in options.seeds.split(",")]
     limit = options.limit
+    peer_runs = options.runs if options.peer_runs is None else options.peer_runs
     generator = os.path.join(options.tools, "generate_family")
     solver = os.path.join(options.tools, "solve_library")
 
@@ -288,13 +306,16 @@ def main() -> None:
     cores = os.cpu_count()
     usable = len(os.sched_getaffinity(0))
     print(f"maxflowkit {mf.__version__} ({os.path.dirname(mf.__file__)}) against the C++ library "
-          f"and {', '.join(peers)}; runs: {options.runs} each, at most {limit:g} s a timed call; "
+          f"and {', '.join(peers)}; runs: {options.runs} each ({peer_runs} of each peer), at most "
+          f"{limit:g} s a timed call; "
           f"{cores} cores ({usable} usable), load "
           f"{' '.join(open('/proc/loadavg').read().split()[:3])} at the start", flush=True)
 
     env = dict(os.environ)
     me = [sys.executable, os.path.abspath(__file__), "--tools", options.tools, "--child"]
     work = tempfile.mkdtemp(prefix="bench_python.")
+    # Stopped from outside, it still takes its problem files away.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     gave_up: Dict[tuple, bool] = {}
     rows: Dict[str, List[dict]] = {}
     try:
@@ -312,9 +333,10 @@ def main() -> None:
                     seed = SEEDS[family] + offset
                     for order in orders:
                         row = measure_problem(family, size, seed, order, scale, work, generator,
-                                              solver, me, env, options.runs, limit, peers, gave_up)
+                                              solver, me, env, options.runs, peer_runs, limit,
+                                              peers, gave_up)
                         rows.setdefault(scale, []).append(row)
-                        print_row(row, limit)
+                        print_row(row, limit, peers)
         print()
         for scale, scale_rows in rows.items():
             print_tables(scale, scale_rows, limit, options.runs, peers)
@@ -323,7 +345,7 @@ def main() -> None:
 
 
 def measure_problem(family, size, seed, order, scale, work, generator, solver, me, env, runs,
-                    limit, peers, gave_up) -> dict:
+                    peer_runs, limit, peers, gave_up) -> dict:
     import numpy as np
     import maxflowkit as mf
 
@@ -403,7 +425,7 @@ def measure_problem(family, size, seed, order, scale, work, generator, solver, m
 
     for round_number in range(runs):
         for name in names:
-            if name in verdict:
+            if name in verdict or (name in peers and round_number >= peer_runs):
                 continue
             if round_number == 1 and name in peers:
                 firsts = [times[peer][0] for peer in peers if times[peer]]
@@ -421,7 +443,7 @@ def measure_problem(family, size, seed, order, scale, work, generator, solver, m
         "verdict": verdict, "fastest": fastest, "memory": memory, "array_bytes": array_bytes,
         "build": statistics.median(build_seconds) if build_seconds else None,
         "algorithm": algorithm, "runs": {name: len(values) for name, values in times.items()},
-        "rounds": runs, "load": open("/proc/loadavg").read().split()[0],
+        "rounds": peer_runs, "load": open("/proc/loadavg").read().split()[0],
     }
 
 
@@ -482,11 +504,10 @@ def detail(row: dict, limit: float, peers: List[str]) -> List[str]:
     ]
 
 
-def print_row(row: dict, limit: float) -> None:
+def print_row(row: dict, limit: float, peers: List[str]) -> None:
+    # The rows as they come too, so that a run cut short keeps what it measured.
     print("  " + " | ".join(summary(row, limit)) + f" | load {row['load']}", flush=True)
-    print("  peers: " + ", ".join(f"{name} {peer_cell(row, name, limit)}"
-                                  for name in PEERS if name in row["runs"] or name in row["verdict"]),
-          flush=True)
+    print("  detail: " + " | ".join(detail(row, limit, peers)), flush=True)
 
 
 def markdown(header: List[str], rows: List[List[str]]) -> str:
@@ -496,8 +517,9 @@ def markdown(header: List[str], rows: List[List[str]]) -> str:
 
 
 def print_tables(scale: str, rows: List[dict], limit: float, runs: int, peers: List[str]) -> None:
-    print(f"### {scale}: median seconds of {runs} runs, the timed call alone (reading and "
-          f"building the peers' graphs excluded)")
+    peer_runs = rows[0]["rounds"] if rows else runs
+    print(f"### {scale}: median seconds of {runs} runs ({peer_runs} of each peer), the timed call "
+          f"alone (reading and building the peers' graphs excluded)")
     print()
     print(markdown(SUMMARY_HEADER, [summary(row, limit) for row in rows]))
     print()

@@ -951,35 +951,28 @@ private:
             {lines.lineNumber(), id, std::string(text, static_cast<std::size_t>(textEnd - text))});
     }
 
-    // The names of an accepted problem (none when no line names a node),
-    // with a warning for each name of no node and each node named again
-    // (its first name is kept); warnings in file order.
+    // The names of an accepted problem, by vertex (none when no line names a
+    // node), with a warning for each name of no node and each node named
+    // again (its first name is kept); warnings in file order.
     void takeNames() {
         if (nameLines.empty()) {
             return;
         }
-        problem.names.assign(static_cast<std::size_t>(nodes), std::string());
-        std::vector<long long> namedOn(static_cast<std::size_t>(nodes), 0);
-        bool named = false;
+        std::stable_sort(nameLines.begin(), nameLines.end(),
+                         [](const NameLine& a, const NameLine& b) { return a.id < b.id; });
+        const NameLine* kept = nullptr;
         for (NameLine& name : nameLines) {
             if (name.id < 1 || name.id > nodes) {
                 warn(name.line, "name for node " + std::to_string(name.id) +
                                     ", which is out of range " + rangeText(1, nodes) + ": ignored");
-                continue;
-            }
-            const auto at = static_cast<std::size_t>(name.id - 1);
-            if (namedOn[at] != 0) {
+            } else if (kept != nullptr && kept->id == name.id) {
                 warn(name.line, "node " + std::to_string(name.id) +
                                     " is named again; its name on line " +
-                                    std::to_string(namedOn[at]) + " is kept");
-                continue;
+                                    std::to_string(kept->line) + " is kept");
+            } else {
+                problem.names.push_back({name.id - 1, std::move(name.text)});
+                kept = &name;
             }
-            namedOn[at] = name.line;
-            problem.names[at] = std::move(name.text);
-            named = true;
-        }
-        if (!named) {
-            problem.names.clear();
         }
         std::stable_sort(
             result.warnings.begin(), result.warnings.end(),

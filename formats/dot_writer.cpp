@@ -84,9 +84,8 @@ void writeNode(std::string& out, const DrawnRun& run, std::int32_t vertex, bool 
     const std::string name = nodeName(run, vertex);
     const bool sourceSide = run.result.sourceSide[static_cast<std::size_t>(vertex)];
     std::string classes = sourceSide ? "source-side" : "sink-side";
-    const auto at = static_cast<std::size_t>(vertex);
-    const bool named = withNames && at < run.problem.names.size() && !run.problem.names[at].empty();
-    std::string label = named ? dotQuoted(run.problem.names[at]) : shownIdText(run.problem, vertex);
+    const std::string* const named = withNames ? run.problem.nameOf(vertex) : nullptr;
+    std::string label = named != nullptr ? dotQuoted(*named) : shownIdText(run.problem, vertex);
     const bool terminal = vertex == run.problem.source || vertex == run.problem.sink;
     if (vertex == run.problem.source) {
         classes += " source";

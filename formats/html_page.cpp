@@ -245,7 +245,12 @@ Json stepsJson(const DrawnRun& run) {
         steps["pushRelabel"] = pushRelabelJson(run);
     }
     if (!run.problem.names.empty()) {
-        steps["names"] = run.problem.names;  // by vertex, "" for one the input does not name
+        // By vertex, "" for one the input does not name: a drawn problem is small.
+        std::vector<std::string> names(static_cast<std::size_t>(run.problem.vertexCount));
+        for (const FlowProblem::VertexName& name : run.problem.names) {
+            names[static_cast<std::size_t>(name.vertex)] = name.text;
+        }
+        steps["names"] = names;
     }
     return steps;
 }

@@ -45,11 +45,22 @@ struct FlowProblem {
     std::string origin;  // the file's name ("-": standard input); empty when typed
     std::vector<ProblemEdge> edges;
     std::vector<EdgeVerdict> verdicts;
-    // What the input calls each vertex, for the pictures only: empty when it
-    // names none, else one entry a vertex ("" for one it does not name).
-    std::vector<std::string> names;
+    // What the input calls its vertices, for the pictures only: the named
+    // ones alone, each once, by vertex (a file may name 3 of 10^9 nodes).
+    struct VertexName {
+        std::int32_t vertex;
+        std::string text;
+    };
+    std::vector<VertexName> names;
 
     bool isTyped() const { return origin.empty(); }
+    // Vertex v's name, or null when the input gave it none.
+    const std::string* nameOf(std::int32_t vertex) const {
+        const auto named = std::lower_bound(
+            names.begin(), names.end(), vertex,
+            [](const VertexName& name, std::int32_t v) { return name.vertex < v; });
+        return named != names.end() && named->vertex == vertex ? &named->text : nullptr;
+    }
     bool isInNetwork(std::size_t edge) const { return verdicts[edge] == EdgeVerdict::InNetwork; }
     std::size_t inNetworkCount() const {
         return static_cast<std::size_t>(

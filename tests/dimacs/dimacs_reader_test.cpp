@@ -49,14 +49,9 @@ std::string summary(const FlowProblem& problem) {
                 std::to_string(edge.capacity);
     }
     if (!problem.names.empty()) {
-        if (problem.names.size() != static_cast<std::size_t>(problem.vertexCount)) {
-            return "a problem whose names are not one a vertex";
-        }
         text += " named";
-        for (std::size_t v = 0; v < problem.names.size(); ++v) {
-            if (!problem.names[v].empty()) {
-                text += " " + std::to_string(v + 1) + "=" + problem.names[v];
-            }
+        for (const FlowProblem::VertexName& name : problem.names) {
+            text += " " + std::to_string(name.vertex + 1) + "=" + name.text;
         }
     }
     return text;
@@ -489,6 +484,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "3 vertices, source 0, sink 2: named 2=Bo")
             .warned(4, "name for node 4, which is out of range 1..3: ignored")
             .warned(5, "name for node 0, which is out of range 1..3: ignored"),
+        // A name costs its own bytes, not a slot for every node of the file.
+        accepted("OneNameAmongTwoBillionNodes",
+                 "p max 2000000000 0\nn 1 s\nn 2 t\nc name 1999999999 Far\n",
+                 "2000000000 vertices, source 0, sink 1: named 1999999999=Far"),
         accepted("NodeNamedTwiceKeepsItsFirstName",
                  "c name 2 First\np max 3 0\nn 1 s\nn 3 t\nc name 2 Second\n",
                  "3 vertices, source 0, sink 2: named 2=First")

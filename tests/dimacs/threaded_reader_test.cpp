@@ -31,10 +31,8 @@ std::string outcome(const DimacsReadResult& result) {
             text += " " + std::to_string(edge.tail) + ">" + std::to_string(edge.head) + "/" +
                     std::to_string(edge.capacity);
         }
-        for (std::size_t v = 0; v < problem.names.size(); ++v) {
-            if (!problem.names[v].empty()) {
-                text += " " + std::to_string(v + 1) + "=" + problem.names[v];
-            }
+        for (const FlowProblem::VertexName& name : problem.names) {
+            text += " " + std::to_string(name.vertex + 1) + "=" + name.text;
         }
         if (problem.verdicts.size() != problem.edges.size() || result.error.line != 0) {
             text += " (verdicts or error wrong)";

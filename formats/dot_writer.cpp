@@ -100,7 +100,7 @@ void writeNode(std::string& out, const DrawnRun& run, std::int32_t vertex, bool 
     if (terminal) {
         out += ", peripheries=2";
     }
-    if (named) {
+    if (named != nullptr) {
         out += ", shape=ellipse";
     }
     if (sourceSide) {
